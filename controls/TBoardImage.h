@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "Messages.h"
+
+class TBoardHighlight;
+class TMainMenu;
+class TPicture;
+
+// The panel that shows the card photograph. Highlight circles sit on it as
+// child controls. It centres itself in its window at every paint and
+// remembers where it stood before the first centring.
+class TBoardImage : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool CenterOnForm READ CenterOnForm WRITE setCenterOnForm)
+    Q_PROPERTY(bool Scale READ Scale WRITE setScale)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
+    Q_PROPERTY(bool Center READ Center WRITE setCenter)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
+
+public:
+    explicit TBoardImage(QWidget *parent = nullptr);
+    ~TBoardImage() override;
+
+    TBoardHighlight *First() const { return m_first; }
+    void setFirst(TBoardHighlight *circle) { m_first = circle; }
+    TMainMenu *Menu() const { return m_menu; }
+    void setMenu(TMainMenu *menu) { m_menu = menu; }
+
+    bool CenterOnForm() const { return m_centerOnForm; }
+    void setCenterOnForm(bool on) { m_centerOnForm = on; }
+    bool Scale() const { return m_scale; }
+    void setScale(bool on);
+    bool AutoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
+    bool Center() const { return m_center; }
+    void setCenter(bool on);
+    bool Stretch() const { return m_stretch; }
+    void setStretch(bool on);
+    bool Transparent() const { return m_transparent; }
+    void setTransparent(bool on);
+
+    TPicture *Picture() const { return m_picture; }
+    void setPicture(const TPicture *picture); // copies into the panel's own picture
+
+    // The rectangle the picture is drawn into.
+    QRect TargetRect() const;
+    // Auto-size query: proposes the picture's size; always true.
+    bool CanAutoSize(int &newWidth, int &newHeight) const;
+    // Palette handle of the picture's graphic: displays here have none.
+    quintptr PaletteHandle() const { return 0; }
+
+    // Written once, at the first paint, before the panel centres itself.
+    bool FHomeTaken = false;
+    int FHomeLeft = 0;
+    int FHomeTop = 0;
+    bool FDrawing = false;
+    double FAspectRatio = 1.0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    void WMStartTour(TMessage &message);
+
+private:
+    void PictureChange(QObject *sender);
+    bool UpdatePalette();
+
+    TPicture *m_picture;
+    bool m_stretch = false;
+    bool m_center = false;
+    bool m_transparent = false;
+    bool m_scale = true;
+    bool m_autoSize = true;
+    bool m_centerOnForm = true;
+    QPointer<TMainMenu> m_menu;
+    QPointer<TBoardHighlight> m_first;
+};

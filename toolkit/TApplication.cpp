@@ -1,0 +1,118 @@
+#include "TApplication.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "Exceptions.h"
+
+TApplication *TApplication::instance()
+{
+    static QPointer<TApplication> app;
+    if (!app)
+        app = new TApplication(QCoreApplication::instance());
+    return app;
+}
+
+TApplication::TApplication(QObject *parent)
+    : QObject(parent)
+{
+    if (auto *dispatcher = QAbstractEventDispatcher::instance()) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                this, &TApplication::onAboutToBlock);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &TApplication::onAwake);
+    }
+}
+
+void TApplication::setOnIdle(TIdleEvent handler)
+{
+    m_onIdle = std::move(handler);
+    m_idleDone = false;
+}
+
+// The loop is about to wait: nothing is queued. The idle event runs from a
+// zero-interval timer rather than inside the dispatcher's own signal, so it
+// may build windows and run nested loops safely.
+void TApplication::onAboutToBlock()
+{
+    if (!m_onIdle || m_idleScheduled || m_idleDone)
+        return;
+    m_idleScheduled = true;
+    QTimer::singleShot(0, this, &TApplication::runIdle);
+}
+
+// A real event arrived after a "done" idle call: the next quiet moment
+// raises the idle event again.
+void TApplication::onAwake()
+{
+    if (!m_idleScheduled)
+        m_idleDone = false;
+}
+
+void TApplication::runIdle()
+{
+    m_idleScheduled = false;
+    if (!m_onIdle)
+        return;
+    bool done = true;
+    TIdleEvent handler = m_onIdle; // the handler may clear the event
+    guarded(this, [&] { handler(this, done); });
+    m_idleDone = done;
+    if (!done && !m_idleScheduled && m_onIdle) {
+        m_idleScheduled = true;
+        QTimer::singleShot(0, this, &TApplication::runIdle);
+    }
+}
+
+void TApplication::handleException(QObject *sender, const std::exception &error)
+{
+    Q_UNUSED(sender);
+    QString text = QString::fromLocal8Bit(error.what());
+    if (auto *e = dynamic_cast<const Exception *>(&error))
+        text = e->message();
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    emit exceptionReported(text);
+    messageBox(text, QCoreApplication::applicationName(), MB_OK | MB_ICONHAND);
+}
+
+int TApplication::messageBox(const QString &text, const QString &caption, unsigned flags)
+{
+    if (m_messageBoxHook)
+        return m_messageBoxHook(text, caption, flags);
+
+    QMessageBox box(m_mainForm);
+    box.setText(text);
+    box.setWindowTitle(caption);
+    switch (flags & 0xF0) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    QList<QAbstractButton *> buttons;
+    QList<int> results;
+    auto add = [&](QMessageBox::StandardButton b, int result) {
+        buttons << box.addButton(b);
+        results << result;
+    };
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: add(QMessageBox::Ok, IDOK); add(QMessageBox::Cancel, IDCANCEL); break;
+    case MB_YESNO: add(QMessageBox::Yes, IDYES); add(QMessageBox::No, IDNO); break;
+    case MB_RETRYCANCEL: add(QMessageBox::Retry, IDRETRY); add(QMessageBox::Cancel, IDCANCEL); break;
+    default: add(QMessageBox::Ok, IDOK); break;
+    }
+    const int defaultIndex = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(defaultIndex)));
+    if (flags & MB_TOPMOST)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.exec();
+    const int index = buttons.indexOf(box.clickedButton());
+    if (index < 0) // closed by Esc or the close box
+        return buttons.size() > 1 ? results.last() : results.first();
+    return results.at(index);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAction>
+#include <QList>
+
+#include "Events.h"
+
+class QMenu;
+
+// A menu item: a caption, a check mark, a click event and child items. A
+// top-level item of a main menu holds its children in a drop-down QMenu.
+// The QObject parent is the item's owner component; objectName is its name.
+class TMenuItem : public QAction
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+    Q_PROPERTY(bool Checked READ isChecked WRITE setChecked)
+
+public:
+    explicit TMenuItem(QObject *owner);
+    ~TMenuItem() override;
+
+    QString caption() const { return text(); }
+    void setCaption(const QString &caption) { setText(caption); }
+
+    // The check mark. An item is checkable only while checked, so unchecked
+    // items show no empty check box in styles that draw one.
+    void setChecked(bool checked);
+
+    const TNotifyEvent &onClick() const { return m_onClick; }
+    void setOnClick(TNotifyEvent handler) { m_onClick = std::move(handler); }
+
+    // Child items, in menu order.
+    int count() const;
+    TMenuItem *item(int index) const;
+    QList<TMenuItem *> items() const;
+    int indexOf(const TMenuItem *child) const;
+    void insert(int index, TMenuItem *child);
+    void add(TMenuItem *child);
+
+    // Raises the click event, as choosing the item does.
+    void click();
+
+private:
+    QMenu *ensureMenu();
+
+    TNotifyEvent m_onClick;
+    QMenu *m_menu = nullptr;
+};

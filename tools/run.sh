@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts the program.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/deps.sh"
+"$top/tools/build.sh" --target Settings
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: run it inside a desktop session, or under a virtual one with" \
+       "'xvfb-run -a -s \"-screen 0 1280x1024x24\" bash tools/run.sh'." >&2
+  exit 1
+fi
+exec "${BUILD_DIR:-$top/build}/Settings"
