@@ -26,10 +26,10 @@ public:
     explicit TBoardImage(QWidget *parent = nullptr);
     ~TBoardImage() override;
 
-    TBoardHighlight *First() const { return m_first; }
-    void setFirst(TBoardHighlight *circle) { m_first = circle; }
-    TMainMenu *Menu() const { return m_menu; }
-    void setMenu(TMainMenu *menu) { m_menu = menu; }
+    TBoardHighlight *First() const;
+    void setFirst(TBoardHighlight *circle);
+    TMainMenu *Menu() const;
+    void setMenu(TMainMenu *menu);
 
     bool CenterOnForm() const { return m_centerOnForm; }
     void setCenterOnForm(bool on) { m_centerOnForm = on; }

@@ -1,0 +1,219 @@
+#include "TBoardImage.h"
+
+#include <QMainWindow>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "TApplication.h"
+#include "TBoardHighlight.h"
+#include "TMainMenu.h"
+#include "TPicture.h"
+
+namespace {
+
+// The size the panel centres itself in: the outer (frame) size of the
+// window when the panel sits in a window's client area, else the parent's
+// own size. In Qt the client area of a main window is its central widget.
+QSize outerSizeOf(const QWidget *parent)
+{
+    if (parent->isWindow())
+        return parent->frameGeometry().size();
+    const auto *mainWindow = qobject_cast<const QMainWindow *>(parent->parentWidget());
+    if (mainWindow && mainWindow->centralWidget() == parent)
+        return mainWindow->frameGeometry().size();
+    return parent->size();
+}
+
+} // namespace
+
+TBoardImage::TBoardImage(QWidget *parent)
+    : QWidget(parent)
+    , m_picture(new TPicture)
+{
+    m_picture->setOnChange([this](QObject *sender) { PictureChange(sender); });
+    resize(105, 105);
+}
+
+TBoardImage::~TBoardImage()
+{
+    delete m_picture;
+}
+
+TBoardHighlight *TBoardImage::First() const
+{
+    return m_first;
+}
+
+void TBoardImage::setFirst(TBoardHighlight *circle)
+{
+    m_first = circle;
+}
+
+TMainMenu *TBoardImage::Menu() const
+{
+    return m_menu;
+}
+
+void TBoardImage::setMenu(TMainMenu *menu)
+{
+    m_menu = menu;
+}
+
+void TBoardImage::setScale(bool on)
+{
+    if (m_scale == on)
+        return;
+    m_scale = on;
+    PictureChange(this);
+}
+
+void TBoardImage::setAutoSize(bool on)
+{
+    if (m_autoSize == on)
+        return;
+    m_autoSize = on;
+    if (!on)
+        return;
+    int newWidth = width();
+    int newHeight = height();
+    if (CanAutoSize(newWidth, newHeight))
+        setGeometry(x(), y(), newWidth, newHeight);
+}
+
+void TBoardImage::setCenter(bool on)
+{
+    if (m_center == on)
+        return;
+    m_center = on;
+    PictureChange(this);
+}
+
+void TBoardImage::setStretch(bool on)
+{
+    if (m_stretch == on)
+        return;
+    m_stretch = on;
+    PictureChange(this);
+}
+
+void TBoardImage::setTransparent(bool on)
+{
+    if (m_transparent == on)
+        return;
+    m_transparent = on;
+    PictureChange(this);
+}
+
+void TBoardImage::setPicture(const TPicture *picture)
+{
+    if (picture)
+        m_picture->assign(*picture);
+    else
+        m_picture->clear();
+}
+
+QRect TBoardImage::TargetRect() const
+{
+    if (m_stretch)
+        return rect();
+    const int pw = m_picture->width();
+    const int ph = m_picture->height();
+    if (m_center)
+        return QRect((width() - pw) / 2, (height() - ph) / 2, pw, ph);
+    return QRect(0, 0, pw, ph);
+}
+
+bool TBoardImage::CanAutoSize(int &newWidth, int &newHeight) const
+{
+    // There is no alignment here, so both dimensions follow the picture.
+    newWidth = m_picture->width();
+    newHeight = m_picture->height();
+    return true;
+}
+
+void TBoardImage::PictureChange(QObject *)
+{
+    const int pw = m_picture->width();
+    const int ph = m_picture->height();
+    // Floating-point division of two positive sizes cannot fail here.
+    if (pw > 0 && ph > 0)
+        FAspectRatio = double(ph) / double(pw);
+    if (m_autoSize && pw > 0 && ph > 0)
+        setGeometry(x(), y(), pw, ph);
+
+    if (m_picture->hasGraphic()) {
+        // A JPEG graphic takes the flag; a bitmap of ours has no metafile or
+        // icon kind to exclude.
+        m_picture->setTransparent(m_transparent);
+        const bool opaque = !m_picture->Transparent()
+                            && (m_stretch || (pw >= width() && ph >= height()));
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+        if (UpdatePalette() && FDrawing)
+            repaint();
+    } else {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+    if (!FDrawing)
+        update();
+}
+
+bool TBoardImage::UpdatePalette()
+{
+    // Our displays are true-colour: no palette ever needs realising.
+    return false;
+}
+
+void TBoardImage::paintEvent(QPaintEvent *)
+{
+    if (!FHomeTaken) {
+        FHomeLeft = x();
+        FHomeTop = y();
+        FHomeTaken = true;
+    }
+    if (m_centerOnForm && parentWidget()) {
+        const QSize outer = outerSizeOf(parentWidget());
+        move((outer.width() - width()) / 2, (outer.height() - height()) / 2);
+    }
+
+    guarded(this, [this] {
+        const bool saved = FDrawing;
+        FDrawing = true;
+        struct Restore
+        {
+            TBoardImage *panel;
+            bool value;
+            ~Restore() { panel->FDrawing = value; }
+        } restore{this, saved};
+        if (!m_picture->hasGraphic())
+            return;
+        QPainter painter(this);
+        const QRect target = TargetRect();
+        if (target.size() == m_picture->graphic().size())
+            painter.drawImage(target.topLeft(), m_picture->graphic());
+        else
+            painter.drawImage(target, m_picture->graphic());
+    });
+}
+
+bool TBoardImage::event(QEvent *event)
+{
+    if (event->type() == TMessageEvent::eventType()) {
+        auto &message = static_cast<TMessageEvent *>(event)->message;
+        if (message.Msg == WM_STARTTOUR) {
+            WMStartTour(message);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TBoardImage::WMStartTour(TMessage &message)
+{
+    if (!m_first)
+        return;
+    // As if the user moved onto the circle, clicked it and moved off: the
+    // click pins the popup, so the leave keeps it open.
+    m_first->CMMouseEnter(message);
+    m_first->Click();
+    m_first->CMMouseLeave(message);
+}

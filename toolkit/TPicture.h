@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+
+#include "Events.h"
+
+// A picture object holding one graphic: a decoded bitmap, or nothing. Every
+// change of the graphic or of its transparency raises OnChange with the
+// picture as sender, which is how a control learns that it must re-layout.
+class TPicture : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TPicture(QObject *parent = nullptr);
+
+    bool hasGraphic() const { return !m_graphic.isNull(); }
+    const QImage &graphic() const { return m_graphic; }
+    int width() const { return m_graphic.width(); }
+    int height() const { return m_graphic.height(); }
+
+    // The graphic's own transparency; only meaningful while there is one.
+    bool Transparent() const { return m_transparent; }
+    void setTransparent(bool on);
+
+    // Copies the other picture's graphic and transparency.
+    void assign(const TPicture &other);
+    // Replaces the graphic; a null image empties the picture.
+    void setGraphic(const QImage &image);
+    // Decodes with our libjpeg decoder. On failure throws EJpegError and
+    // leaves the picture as it was.
+    void loadFromJpeg(const QByteArray &data);
+    void clear();
+
+    const TNotifyEvent &onChange() const { return m_onChange; }
+    void setOnChange(TNotifyEvent handler) { m_onChange = std::move(handler); }
+
+private:
+    void changed();
+
+    QImage m_graphic;
+    bool m_transparent = false;
+    TNotifyEvent m_onChange;
+};
