@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "Events.h"
+#include "JumperTypes.h"
+#include "TColor.h"
+
+class GdiCanvas;
+class TRadioPanel;
+
+// What the two- and three-pin jumper drawings have in common: the colour,
+// border and orientation settings, the off-screen picture turned to the
+// orientation, the size swap that follows a quarter turn, and the click.
+// Subclasses draw only the base, cap and pins of the picture in its basic
+// position.
+class TJumperBase : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(TColor BaseColor READ BaseColor WRITE setBaseColor)
+    Q_PROPERTY(TColor PinColor READ PinColor WRITE setPinColor)
+    Q_PROPERTY(TColor JumperColor READ JumperColor WRITE setJumperColor)
+    Q_PROPERTY(JumperTypes::TOrientationType Orientation READ Orientation WRITE setOrientation)
+    Q_PROPERTY(JumperTypes::TBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
+
+public:
+    ~TJumperBase() override;
+
+    TColor BaseColor() const { return FBaseColor; }
+    void setBaseColor(TColor color);
+    TColor PinColor() const { return FPinColor; }
+    void setPinColor(TColor color);
+    TColor JumperColor() const { return FJumperColor; }
+    void setJumperColor(TColor color);
+    TOrientationType Orientation() const { return FOrientation; }
+    // Never resizes the control: a change between the upright and the
+    // lying pairs makes the next paint after the first swap the size.
+    void setOrientation(TOrientationType orientation);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void setBorderStyle(TBorderStyle style);
+
+    // Raised after a click has changed the jumper; Sender is the jumper.
+    const TNotifyEvent &OnClick() const { return FOnClick; }
+    void setOnClick(TNotifyEvent handler) { FOnClick = std::move(handler); }
+
+    // What a left-button click does; here it raises OnClick.
+    virtual void Click();
+
+    // Carries every pixel of the picture in its basic position into rotated,
+    // turned to the orientation.
+    static void TurnPicture(const QImage &work, QImage &rotated,
+                            TOrientationType orientation);
+
+    QImage FRotatedBitmap;
+    QImage FWorkBitmap;
+    bool FSwapPending = false;
+    bool FPaintedOnce = false;
+    // Paints so far, so that tests can tell a repaint from none.
+    int FPaintCount = 0;
+
+protected:
+    TJumperBase(QWidget *parent, int width, int height);
+
+    // Step 5 and 6 of the paint: base, cap and pins on the work picture,
+    // W by H, whose background is already drawn.
+    virtual void DrawPicture(GdiCanvas &canvas, int W, int H) = 0;
+
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+    // The outline of base and cap: black, or the fill itself (no visible
+    // outline) when BorderStyle is bsNone.
+    TColor OutlineColor(TColor fill) const;
+    // The parent, when its class name says it is an option panel.
+    TRadioPanel *ParentRadioPanel() const;
+    // Nearest integer, halves to the even neighbour.
+    static int Round(double value);
+
+    TOrientationType FOrientation = otUp;
+
+private:
+    TColor FBaseColor = clGray;
+    TColor FJumperColor = clMaroon;
+    TColor FPinColor = clYellow;
+    TBorderStyle FBorderStyle = bsSingle;
+    TNotifyEvent FOnClick;
+    bool m_leftPressed = false;
+};
