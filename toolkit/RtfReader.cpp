@@ -326,7 +326,10 @@ void Parser::readControlWord()
         if (swallowFallback())
             return;
         const uint code = param < 0 ? uint(param + 65536) & 0xFFFF : uint(param);
-        if (code <= 0xFFFF) {
+        if (code < 0x20) {
+            if (code == '\t')
+                appendChar(QLatin1Char('\t'));  // other control codes are not text
+        } else if (code <= 0xFFFF) {
             appendChar(QChar(char16_t(code)));
         } else if (code <= 0x10FFFF) {
             const char32_t wide = code;
