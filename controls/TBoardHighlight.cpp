@@ -1,0 +1,789 @@
+#include "TBoardHighlight.h"
+
+#include <cmath>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "Anchors.h"
+#include "ComponentNames.h"
+#include "FormGeometry.h"
+#include "TApplication.h"
+#include "TBoardImage.h"
+#include "TButton.h"
+#include "TMainMenu.h"
+#include "TMenuItem.h"
+#include "TPicture.h"
+
+namespace {
+
+bool hasClassName(const QObject *object, const char *name)
+{
+    return object
+           && QLatin1String(object->metaObject()->className())
+                      .compare(QLatin1String(name), Qt::CaseInsensitive)
+                  == 0;
+}
+
+// Children of the circle's parent that are highlight circles by class name;
+// a derived class under another name does not count.
+QList<TBoardHighlight *> circlesOf(const QWidget *parent)
+{
+    QList<TBoardHighlight *> result;
+    if (!parent)
+        return result;
+    for (QObject *child : parent->children())
+        if (hasClassName(child, "TBoardHighlight"))
+            result << static_cast<TBoardHighlight *>(child);
+    return result;
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool isIdentStart(QChar c)
+{
+    return isAsciiLetter(c) || c == QLatin1Char('_');
+}
+
+bool isIdentChar(QChar c)
+{
+    return isIdentStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+bool isValidIdent(const QString &s)
+{
+    if (s.isEmpty() || !isIdentStart(s.front()))
+        return false;
+    for (QChar c : s)
+        if (!isIdentChar(c))
+            return false;
+    return true;
+}
+
+// Captions of the top-level menus a type's menu goes in front of.
+QStringList menusAfter(THighlightType type)
+{
+    switch (type) {
+    case htSettings:
+        return {QStringLiteral("&Calibration"), QStringLiteral("&Options"),
+                QStringLiteral("&Help")};
+    case htCalibration:
+        return {QStringLiteral("&Options"), QStringLiteral("&Help")};
+    case htOptions:
+        break;
+    }
+    return {QStringLiteral("&Help")};
+}
+
+QString menuStem(THighlightType type)
+{
+    switch (type) {
+    case htOptions:
+        return QStringLiteral("Options");
+    case htCalibration:
+        return QStringLiteral("Calibration");
+    case htSettings:
+        break;
+    }
+    return QStringLiteral("Settings");
+}
+
+constexpr int PopupMinWidth = 194;
+constexpr int PopupMinHeight = 122;
+constexpr int PlainPopupHeight = 141;
+constexpr int DefaultMemoHeight = 58;
+
+} // namespace
+
+TBoardHighlight::TBoardHighlight(QWidget *parent)
+    : QWidget(parent)
+{
+    resize(65, 65);
+    // The stored type starts at htOptions so that the writer loads the
+    // colour and strengths of htSettings in full.
+    setHighlightType(htSettings);
+}
+
+TBoardHighlight::~TBoardHighlight()
+{
+    // The popup is a QObject child and would go with QWidget's destructor,
+    // but by then this object is no longer a TBoardHighlight: its last
+    // deactivation must not call back into a half-destroyed circle.
+    if (FPopup) {
+        FPopup->FHighlight = nullptr;
+        delete FPopup.data();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TBoardHighlight::setHighlightType(THighlightType Value)
+{
+    if (Value == m_highlightType)
+        return;
+    m_highlightType = Value;
+    switch (Value) {
+    case htOptions:
+        FTintColor = clBlue;
+        FRestStrength = 0.25f;
+        FHotStrength = 0.5f;
+        FGlowStrength = 1.0f;
+        break;
+    case htSettings:
+        FTintColor = clYellow;
+        FRestStrength = 0.5f;
+        FHotStrength = 0.75f;
+        FGlowStrength = 1.0f;
+        break;
+    case htCalibration:
+        FTintColor = clRed;
+        FRestStrength = 0.5f;
+        FHotStrength = 0.75f;
+        FGlowStrength = 1.0f;
+        break;
+    }
+    update();
+}
+
+void TBoardHighlight::setTitle(const QString &Value)
+{
+    if (Value == m_title)
+        return;
+    m_title = Value;
+    FPlainTitle = StripAccelerators(Value);
+    FIdentTitle = MakeIdentifier(Value);
+    setAccessibleName(FPlainTitle);
+}
+
+void TBoardHighlight::setRadioPanel(TRadioPanel *Value)
+{
+    if (Value == m_radioPanel)
+        return;
+    if (!Value) {
+        m_radioPanel = nullptr;
+        return;
+    }
+    // Any parent will do here: a panel is shared only among linked circles.
+    for (const TBoardHighlight *other : circlesOf(parentWidget())) {
+        if (other != this && other->RadioPanel() == Value
+            && (other->Title() != m_title || other->HighlightType() != m_highlightType))
+            return;
+    }
+    m_radioPanel = Value;
+}
+
+// ---------------------------------------------------------------------------
+// Title forms
+
+QString TBoardHighlight::StripAccelerators(const QString &S)
+{
+    QString result = S;
+    result.remove(QLatin1Char('&'));
+    return result;
+}
+
+QString TBoardHighlight::MakeIdentifier(const QString &S)
+{
+    if (S.isEmpty() || isValidIdent(S))
+        return S;
+    QString result = S;
+    while (!result.isEmpty() && !isIdentStart(result.front()))
+        result.remove(0, 1);
+    int i = 1;
+    while (i < result.size()) {
+        if (isIdentChar(result.at(i)))
+            ++i;
+        else
+            result.remove(i, 1);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Images
+
+void TBoardHighlight::TintEllipse(QImage &Bitmap, int W1, int H1, float Strength, TColor Color,
+                                  bool Glowing)
+{
+    if (W1 <= 0 || H1 <= 0 || Bitmap.format() != QImage::Format_RGB32
+        || Bitmap.width() <= W1 || Bitmap.height() <= H1)
+        return;
+
+    // Every named value is stored in single precision, as the operations
+    // were designed; each expression is formed exactly (in double) and
+    // rounded once, when it is stored.
+    const double c[3] = {double((Color >> 16) & 0xFF), double((Color >> 8) & 0xFF),
+                         double(Color & 0xFF)}; // blue, green, red
+    const float sx = float(2.0 / W1);
+    const float sy = float(2.0 / H1);
+    for (int y = 0; y <= H1; ++y) {
+        uchar *row = Bitmap.scanLine(y);
+        const float v = float(double(y) * sy - 1.0);
+        for (int x = 0; x <= W1; ++x) {
+            const float u = float(double(x) * sx - 1.0);
+            const float d = float(double(u) * u + double(v) * v);
+            if (d >= 1.0f)
+                continue;
+            uchar *pixel = row + 4 * x;
+            float a;
+            if (d < 0.5929f) {
+                a = 0.16f;
+            } else {
+                const float root = float(std::sqrt(double(d)));
+                a = float(1.0 - 8.0 * std::fabs(double(root) - 0.875));
+                if (Glowing) {
+                    a = float(2.0 * a);
+                    if (a > 1.0f) {
+                        // The white core. Qt's RGB32 needs its unused byte
+                        // at 0xFF, so only blue, green and red are set.
+                        pixel[0] = pixel[1] = pixel[2] = 0xFF;
+                        a = float(2.0 - a);
+                    }
+                }
+            }
+            a = float(double(a) * Strength);
+            const float b = float(1.0 - a);
+            for (int i = 0; i < 3; ++i) {
+                const double value = std::nearbyint(double(pixel[i]) * b + c[i] * a);
+                pixel[i] = uchar(qBound(0.0, value, 255.0));
+            }
+        }
+    }
+}
+
+QImage TBoardHighlight::CaptureBackground() const
+{
+    QImage image(size(), QImage::Format_RGB32);
+    QWidget *parent = parentWidget();
+    image.fill(parent ? parent->palette().window().color() : palette().window().color());
+    if (!parent || image.isNull())
+        return image;
+
+    // A picture panel's photograph is drawn straight from its picture, as
+    // the panel draws it, so no paint of the panel is re-entered.
+    auto *board = ParentIsBoardImage() ? qobject_cast<TBoardImage *>(parent) : nullptr;
+    if (board && board->Picture()) {
+        const TPicture *picture = board->Picture();
+        if (picture->hasGraphic()) {
+            QPainter painter(&image);
+            painter.translate(-pos());
+            const QRect target = board->TargetRect();
+            if (target.size() == picture->graphic().size())
+                painter.drawImage(target.topLeft(), picture->graphic());
+            else
+                painter.drawImage(target, picture->graphic());
+        }
+        return image;
+    }
+    parent->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    return image;
+}
+
+void TBoardHighlight::BuildImages()
+{
+    const QImage background = CaptureBackground();
+    const int w1 = width() - 1;
+    const int h1 = height() - 1;
+    struct Variant
+    {
+        QImage *image;
+        float strength;
+        bool glowing;
+    };
+    for (const Variant &v : {Variant{&FRestImage, FRestStrength, false},
+                             Variant{&FGlowImage, FGlowStrength, true},
+                             Variant{&FHotImage, FHotStrength, false}}) {
+        *v.image = background.copy();
+        TintEllipse(*v.image, w1, h1, v.strength, FTintColor, v.glowing);
+    }
+}
+
+void TBoardHighlight::Prepare()
+{
+    BuildImages();
+    if (ParentIsBoardImage()) {
+        FMenu = qobject_cast<TBoardImage *>(parentWidget())->Menu();
+        RegisterMenuItem();
+    } else {
+        FMenu = nullptr;
+    }
+}
+
+void TBoardHighlight::paintEvent(QPaintEvent *)
+{
+    if (!FPrepared) {
+        guarded(this, [this] { Prepare(); });
+        FPrepared = true;
+    }
+    const QImage &image = FPopupActive && FLit   ? FGlowImage
+                          : FPopupActive || FLit ? FHotImage
+                                                 : FRestImage;
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), image);
+}
+
+// ---------------------------------------------------------------------------
+// Linked circles
+
+bool TBoardHighlight::ParentIsBoardImage() const
+{
+    return hasClassName(parentWidget(), "TBoardImage");
+}
+
+bool TBoardHighlight::IsLinkedTo(const TBoardHighlight *other) const
+{
+    return other->m_title == m_title && other->m_highlightType == m_highlightType;
+}
+
+QList<TBoardHighlight *> TBoardHighlight::LinkedCircles() const
+{
+    QList<TBoardHighlight *> result;
+    if (!ParentIsBoardImage())
+        return result;
+    for (TBoardHighlight *circle : circlesOf(parentWidget()))
+        if (IsLinkedTo(circle))
+            result << circle;
+    return result;
+}
+
+// The handlers below re-enter one another through the linked circles; a
+// circle may even be deleted on the way, so the loops hold guarded pointers.
+namespace {
+QList<QPointer<TBoardHighlight>> guardedList(const QList<TBoardHighlight *> &circles)
+{
+    return {circles.cbegin(), circles.cend()};
+}
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Mouse and click
+
+void TBoardHighlight::CMMouseEnter(TMessage &Message)
+{
+    if (FLit)
+        return;
+    FLit = true;
+    update();
+    if (m_createPopup)
+        ShowPopup();
+    if (Message.WParam == 1)
+        return;
+    for (const QPointer<TBoardHighlight> &circle : guardedList(LinkedCircles())) {
+        if (!circle)
+            continue;
+        TMessage forwarded{CM_MOUSEENTER, 1, 0, 0};
+        circle->CMMouseEnter(forwarded);
+    }
+}
+
+void TBoardHighlight::CMMouseLeave(TMessage &Message)
+{
+    if (!FLit)
+        return;
+    if (FPopup && !FPinned) {
+        const QPoint p = QCursor::pos() - FPopup->pos();
+        if (QRect(QPoint(0, 0), outerSize(FPopup)).contains(p)) {
+            // The pointer went from the circle into the popup: hold it open
+            // until the pointer leaves the popup.
+            FPopup->FCloseOnLeave = true;
+            Pin();
+        } else {
+            FPopup->close();
+        }
+    }
+    if (Message.WParam == 1)
+        return;
+    for (const QPointer<TBoardHighlight> &circle : guardedList(LinkedCircles())) {
+        if (!circle)
+            continue;
+        TMessage forwarded{CM_MOUSELEAVE, 1, 0, 0};
+        circle->CMMouseLeave(forwarded);
+    }
+}
+
+void TBoardHighlight::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    guarded(this, [this] {
+        TMessage message{CM_MOUSEENTER, 0, 0, 0};
+        CMMouseEnter(message);
+    });
+}
+
+void TBoardHighlight::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    guarded(this, [this] {
+        TMessage message{CM_MOUSELEAVE, 0, 0, 0};
+        CMMouseLeave(message);
+    });
+}
+
+void TBoardHighlight::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    QWidget::mousePressEvent(event);
+}
+
+void TBoardHighlight::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton
+                       && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+    if (click)
+        guarded(this, [this] { Click(); });
+    else
+        QWidget::mouseReleaseEvent(event);
+}
+
+void TBoardHighlight::Click()
+{
+    if (m_onClick) {
+        const TNotifyEvent handler = m_onClick;
+        handler(this);
+    }
+    Pin();
+}
+
+void TBoardHighlight::Pin()
+{
+    if (FPopup) {
+        FPinned = true;
+        CheckMenuItem(true);
+    }
+    for (const QPointer<TBoardHighlight> &circle : guardedList(LinkedCircles()))
+        if (circle)
+            circle->PinPopup();
+}
+
+void TBoardHighlight::PinPopup()
+{
+    if (!FPopup)
+        return;
+    FPinned = true;
+    CheckMenuItem(true);
+    if (FPopup->isVisible())
+        FPopup->activateWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Popup activation and closing
+
+void TBoardHighlight::PopupActivated(bool Value)
+{
+    SetPopupActive(Value, true);
+}
+
+void TBoardHighlight::SetPopupActive(bool Value, bool Linked)
+{
+    FPopupActive = Value;
+    raise();
+    update();
+    if (!Linked || !ParentIsBoardImage())
+        return;
+    // Raising a circle moves it to the end of the child list: the walk then
+    // finds the next child at the same index, one fewer to go.
+    QWidget *parent = parentWidget();
+    int i = 0;
+    int n = parent->children().size();
+    while (i < n) {
+        QObject *child = parent->children().value(i);
+        auto *circle = hasClassName(child, "TBoardHighlight")
+                           ? static_cast<TBoardHighlight *>(child)
+                           : nullptr;
+        if (circle && circle != this && IsLinkedTo(circle)) {
+            circle->SetPopupActive(Value, false);
+            --n;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void TBoardHighlight::PopupClose(QObject *Sender, TCloseAction &Action)
+{
+    Q_UNUSED(Sender);
+    Q_UNUSED(Action); // left as it is: the popup hides and is kept
+    CheckMenuItem(false);
+    if (FPopup)
+        FPopup->FCloseOnLeave = false;
+    Unlight();
+    for (const QPointer<TBoardHighlight> &circle : guardedList(LinkedCircles()))
+        if (circle && circle != this)
+            circle->Unlight();
+}
+
+void TBoardHighlight::Unlight()
+{
+    FLit = false;
+    update();
+}
+
+void TBoardHighlight::DoneClick(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    if (FPopup)
+        FPopup->close();
+}
+
+// ---------------------------------------------------------------------------
+// The popup window
+
+void TBoardHighlight::ShowPopup()
+{
+    // 1. Our own popup is only shown again; a hidden one comes back unpinned.
+    if (FPopup) {
+        if (!FPopup->isVisible())
+            FPinned = false;
+        FPopup->show();
+        FPopup->raise();
+        return;
+    }
+
+    // 2. A linked circle owns the popup and shows it when the forwarded
+    // mouse-enter reaches it.
+    const int tag = int(m_highlightType);
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowTitle() == FPlainTitle && window->property("Tag").toInt() == tag)
+            return;
+
+    // 3. A new tool window, owned by this circle.
+    auto *popup = new TPopupForm(this);
+    FPopup = popup;
+    popup->FHighlight = this;
+    FPinned = false;
+
+    // 4. Adopt the option panel and size the client area around it.
+    TRadioPanel *panel = m_radioPanel;
+    int memoHeight = DefaultMemoHeight;
+    int panelLeft = 0;
+    int panelTop = 0;
+    if (panel) {
+        memoHeight = panel->MemoHeight();
+        popup->setOnActivate(panel->OnActivate());
+        popup->setOnDeactivate(panel->OnDeactivate());
+        panelLeft = panel->x();
+        panelTop = panel->y();
+        panel->move(0, 0);
+        popup->resize(panel->width(), panel->height() + memoHeight + 51);
+        // Re-parenting hides a widget: show it once it is in the popup.
+        panel->setParent(popup);
+        panel->show();
+        setAnchors(panel, panel->FinalAnchors());
+        panel->InPopup = true;
+    } else {
+        setOuterSize(popup, PopupMinWidth, PlainPopupHeight);
+    }
+
+    // 5-8. Caption, the smallest outer size, the first size as the minimum.
+    popup->setWindowTitle(FPlainTitle);
+    const QSize outer = outerSize(popup);
+    if (outer.width() < PopupMinWidth || outer.height() < PopupMinHeight)
+        setOuterSize(popup, qMax(outer.width(), PopupMinWidth),
+                     qMax(outer.height(), PopupMinHeight));
+    popup->setMinimumSize(popup->size());
+    popup->setTag(tag);
+
+    // 9. Where the panel stood on the main window, moved as far as the
+    // picture panel moved when it centred itself; without a panel, below
+    // the picture panel. These are used as screen coordinates as they are.
+    QWidget *parent = parentWidget();
+    int dx = 0;
+    int dy = 0;
+    if (ParentIsBoardImage()) {
+        const auto *board = qobject_cast<const TBoardImage *>(parent);
+        dx = board->FHomeLeft - panelLeft;
+        dy = board->FHomeTop - panelTop;
+    }
+    if (!panel) {
+        dx = 0;
+        dy = -((parent ? parent->height() : 0) + 38);
+    }
+    int left = (parent ? parent->x() : 0) - dx;
+    int top = (parent ? parent->y() : 0) - dy;
+
+    // 10-12. Closing runs PopupClose; then the controls and the description.
+    QPointer<TBoardHighlight> self(this);
+    popup->setOnClose([self](QObject *Sender, TCloseAction &Action) {
+        if (self)
+            self->PopupClose(Sender, Action);
+    });
+    popup->CreateControls(memoHeight);
+    if (panel)
+        popup->StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
+
+    // 13. Keep the window on the primary screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize area = screen->geometry().size();
+        const QSize size = outerSize(popup);
+        if (left < 0)
+            left = 0;
+        else if (left + size.width() > area.width())
+            left = area.width() - size.width();
+        if (top < 0)
+            top = 0;
+        else if (top + size.height() > area.height())
+            top = area.height() - size.height();
+    }
+    popup->move(left, top);
+
+    // 14-15. Show it, the focus in the panel or on Done.
+    popup->show();
+    if (panel)
+        panel->setFocus(Qt::OtherFocusReason);
+    else
+        popup->DoneButton->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+QString TBoardHighlight::TypeMenuCaption(THighlightType Type)
+{
+    switch (Type) {
+    case htOptions:
+        return QStringLiteral("&Options");
+    case htCalibration:
+        return QStringLiteral("&Calibration");
+    case htSettings:
+        break;
+    }
+    return QStringLiteral("&Settings");
+}
+
+TMenuItem *TBoardHighlight::FindMenuItem(TMenuItem **TypeMenu) const
+{
+    if (!FMenu)
+        return nullptr;
+    const QString caption = TypeMenuCaption(m_highlightType);
+    for (TMenuItem *top : FMenu->items()) {
+        if (top->caption() != caption)
+            continue;
+        for (TMenuItem *entry : top->items()) {
+            if (entry->caption() == m_title) {
+                if (TypeMenu)
+                    *TypeMenu = top;
+                return entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void TBoardHighlight::RegisterMenuItem()
+{
+    if (!FMenu)
+        return;
+    // Menu items belong to the main window, the menu's owner.
+    QObject *owner = FMenu->parent() ? FMenu->parent() : FMenu.data();
+    auto createEntry = [&] {
+        auto *entry = new TMenuItem(owner);
+        entry->setCaption(m_title);
+        entry->setObjectName(firstFreeComponentName(owner, FIdentTitle));
+        QPointer<TBoardHighlight> self(this);
+        entry->setOnClick([self](QObject *Sender) {
+            if (self)
+                self->MenuItemClick(Sender);
+        });
+        return entry;
+    };
+
+    const QString caption = TypeMenuCaption(m_highlightType);
+    const QList<TMenuItem *> tops = FMenu->items();
+    const int n = tops.size();
+    for (TMenuItem *top : tops) {
+        if (top->caption() != caption)
+            continue;
+        for (const TMenuItem *entry : top->items())
+            if (entry->caption() == m_title)
+                return;
+        if (!m_title.isEmpty())
+            top->add(createEntry());
+        return;
+    }
+
+    auto *typeMenu = new TMenuItem(owner);
+    typeMenu->setCaption(caption);
+    typeMenu->setObjectName(firstFreeComponentName(owner, menuStem(m_highlightType)));
+    const QStringList before = menusAfter(m_highlightType);
+    int index = n;
+    for (int i = 0; i < n; ++i) {
+        if (before.contains(tops.at(i)->caption())) {
+            index = i;
+            break;
+        }
+    }
+    FMenu->insert(index, typeMenu);
+    if (!m_title.isEmpty())
+        typeMenu->add(createEntry());
+}
+
+void TBoardHighlight::CheckMenuItem(bool Checked)
+{
+    if (TMenuItem *entry = FindMenuItem())
+        entry->setChecked(Checked);
+}
+
+void TBoardHighlight::MenuItemClick(QObject *Sender)
+{
+    auto *item = hasClassName(Sender, "TMenuItem") ? static_cast<TMenuItem *>(Sender) : nullptr;
+    if (item && item->isChecked()) {
+        // The option's popup is pinned: the entry closes it.
+        if (FPopup) {
+            FPopup->close();
+            return;
+        }
+        for (const QPointer<TBoardHighlight> &circle : guardedList(LinkedCircles()))
+            if (circle && circle->FPopup)
+                circle->MenuItemClick(Sender);
+        return;
+    }
+    TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+    CMMouseEnter(enter);
+    Pin();
+    TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
+    CMMouseLeave(leave);
+}
+
+void TBoardHighlight::StepToEntry(int Direction)
+{
+    TMenuItem *typeMenu = nullptr;
+    TMenuItem *entry = FindMenuItem(&typeMenu);
+    if (!entry)
+        return;
+    const QList<TMenuItem *> entries = typeMenu->items();
+    const int count = entries.size();
+    const int j = entries.indexOf(entry);
+    const int k = (j + Direction + count) % count;
+    if (FPopup)
+        FPopup->close();
+    // The entry's own click event: the circle that registered it opens its
+    // option's popup pinned, whatever the entry's check mark says.
+    const TNotifyEvent handler = entries.at(k)->onClick();
+    if (handler)
+        handler(this);
+}
+
+void TBoardHighlight::PreviousClick(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    StepToEntry(-1);
+}
+
+void TBoardHighlight::NextClick(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    StepToEntry(+1);
+}

@@ -1,0 +1,136 @@
+#include "TPopupForm.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+#include "Anchors.h"
+#include "FormGeometry.h"
+#include "TApplication.h"
+#include "TBoardHighlight.h"
+#include "TButton.h"
+
+namespace {
+
+constexpr int ButtonWidth = 58;
+constexpr int ButtonHeight = 25;
+constexpr int StatusHeight = 19;
+
+} // namespace
+
+TPopupForm::TPopupForm(TBoardHighlight *owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+    , FHighlight(owner)
+{
+    // A tool window never keeps the application running by itself.
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void TPopupForm::CreateControls(int MemoHeight)
+{
+    PopupStatus = new QStatusBar;
+    PopupStatus->setObjectName(QStringLiteral("PopupStatus"));
+    PopupStatus->setParent(this);
+    PopupStatus->setGeometry(0, height() - StatusHeight, width(), StatusHeight);
+    setAnchors(PopupStatus, akLeft | akRight | akBottom);
+
+    // Each button runs its handler as a method of the circle that owns the
+    // window; the circle may be gone by the time a queued click arrives.
+    auto addButton = [this](const char *name, const QString &caption, int left,
+                             TAnchors anchors, void (TBoardHighlight::*handler)(QObject *)) {
+        auto *button = new TButton;
+        button->setObjectName(QLatin1String(name));
+        button->setParent(this);
+        button->setText(caption);
+        button->setGeometry(left, height() - 44, ButtonWidth, ButtonHeight);
+        setAnchors(button, anchors);
+        QPointer<TBoardHighlight> circle = FHighlight;
+        button->setOnClick([circle, handler](QObject *sender) {
+            if (circle)
+                (circle.data()->*handler)(sender);
+        });
+        return button;
+    };
+    PreviousButton = addButton("PreviousButton", QStringLiteral("Previous"), 6,
+                               akLeft | akBottom, &TBoardHighlight::PreviousClick);
+    NextButton = addButton("NextButton", QStringLiteral("Next"), (width() - ButtonWidth) / 2,
+                           akBottom, &TBoardHighlight::NextClick);
+    DoneButton = addButton("DoneButton", QStringLiteral("Done"), width() - 64,
+                           akRight | akBottom, &TBoardHighlight::DoneClick);
+
+    StatusMemo = new QPlainTextEdit;
+    StatusMemo->setObjectName(QStringLiteral("StatusMemo"));
+    StatusMemo->setParent(this);
+    StatusMemo->setReadOnly(true);
+    StatusMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StatusMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StatusMemo->setGeometry(6, DoneButton->y() - 6 - MemoHeight, width() - 12, MemoHeight);
+    setAnchors(StatusMemo, akLeft | akTop | akRight | akBottom);
+}
+
+bool TPopupForm::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        WMActivate(true);
+        break;
+    case QEvent::WindowDeactivate:
+        WMActivate(false);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void TPopupForm::WMActivate(bool Active)
+{
+    guarded(this, [&] {
+        if (FHighlight)
+            FHighlight->PopupActivated(Active);
+        const TNotifyEvent handler = Active ? m_onActivate : m_onDeactivate;
+        if (handler)
+            handler(this);
+    });
+}
+
+void TPopupForm::closeEvent(QCloseEvent *event)
+{
+    TCloseAction action = caHide;
+    if (m_onClose) {
+        const TCloseEvent handler = m_onClose;
+        guarded(this, [&] { handler(this, action); });
+    }
+    switch (action) {
+    case caNone:
+        event->ignore();
+        break;
+    case caMinimize:
+        event->ignore();
+        showMinimized();
+        break;
+    case caFree:
+        event->accept();
+        deleteLater();
+        break;
+    case caHide:
+        event->accept();
+        break;
+    }
+}
+
+void TPopupForm::leaveEvent(QEvent *event)
+{
+    if (CMMouseLeave())
+        QWidget::leaveEvent(event);
+}
+
+bool TPopupForm::CMMouseLeave()
+{
+    const QPoint p = QCursor::pos() - pos();
+    if (QRect(QPoint(0, 0), outerSize(this)).contains(p) || !FCloseOnLeave)
+        return true;
+    close();
+    return false;
+}
