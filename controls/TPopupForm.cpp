@@ -32,6 +32,8 @@ void TPopupForm::CreateControls(int MemoHeight)
     PopupStatus = new QStatusBar;
     PopupStatus->setObjectName(QStringLiteral("PopupStatus"));
     PopupStatus->setParent(this);
+    // Its layout would otherwise hold the bar at its size hint's height.
+    PopupStatus->setMinimumHeight(0);
     PopupStatus->setGeometry(0, height() - StatusHeight, width(), StatusHeight);
     setAnchors(PopupStatus, akLeft | akRight | akBottom);
 

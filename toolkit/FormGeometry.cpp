@@ -19,29 +19,32 @@ int frameKind(const QWidget *window)
 
 } // namespace
 
-QMargins frameMargins(const QWidget *window)
+QMargins frameMargins(QWidget *window)
 {
     if (!window || !window->isWindow())
         return {};
-    if (window->isVisible() && window->windowHandle()) {
-        const QMargins margins = window->windowHandle()->frameMargins();
+    window->winId(); // creates the native window
+    const QMargins margins = window->windowHandle()->frameMargins();
+    // A shown window's frame is final, even a frameless one; a hidden
+    // window with no frame yet may simply not have been told.
+    if (window->isVisible() || !margins.isNull()) {
         learnedFrames().insert(frameKind(window), margins);
         return margins;
     }
     return learnedFrames().value(frameKind(window));
 }
 
-int outerWidth(const QWidget *window)
+int outerWidth(QWidget *window)
 {
     return outerSize(window).width();
 }
 
-int outerHeight(const QWidget *window)
+int outerHeight(QWidget *window)
 {
     return outerSize(window).height();
 }
 
-QSize outerSize(const QWidget *window)
+QSize outerSize(QWidget *window)
 {
     const QMargins m = frameMargins(window);
     return window->size().grownBy(m);

@@ -11,16 +11,17 @@ class QWidget;
 // and move() use for windows. Its Width and Height are outer sizes, while
 // Qt's size(), resize() and minimum sizes are those of the client area. The
 // two differ by the window manager's frame, which Qt knows only once the
-// window has been shown (under X11 the manager tells it after mapping).
-// Until then we use the frame last seen on a shown window of the same kind
-// (tool windows and normal windows have different frames), or no frame at
-// all when none has been shown yet. Offscreen, frames are whatever the
-// platform plugin reports.
-QMargins frameMargins(const QWidget *window);
+// platform reports it. Asking creates the window's native handle, which is
+// enough for platforms that decorate windows themselves (offscreen gives
+// every framed window 2 pixels each side). Under X11 the window manager
+// tells the frame only after mapping; until then we use the frame last seen
+// on a window of the same kind (tool windows and normal windows differ), or
+// none at all before any has been shown.
+QMargins frameMargins(QWidget *window);
 
-int outerWidth(const QWidget *window);
-int outerHeight(const QWidget *window);
-QSize outerSize(const QWidget *window);
+int outerWidth(QWidget *window);
+int outerHeight(QWidget *window);
+QSize outerSize(QWidget *window);
 
 // Resizes the window so that its outer size becomes the given one.
 void setOuterSize(QWidget *window, int width, int height);

@@ -1,0 +1,355 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Anchors.h"
+#include "FormGeometry.h"
+#include "HighlightFixture.h"
+
+class tst_TPopupForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void clockPanelGivesDesignedClientLayout();
+    void circleWithoutPanelGetsPlainWindowWithFocusOnDone();
+    void narrowPanelIsWidenedToMinimumWidth();
+    void enlargingKeepsLayoutAndFirstSizeIsMinimum();
+    void popupStandsWherePanelStoodShiftedByBoardMove();
+    void popupIsPulledOntoPrimaryScreen_data();
+    void popupIsPulledOntoPrimaryScreen();
+    void adoptedPanelCarriesSettingsAndLines();
+    void linesWrittenLaterDoNotReachMemo();
+    void activationCallsPanelEventsAndLightsCircles();
+    void closingHidesAndKeepsWindow();
+    void showingVisiblePopupKeepsPin();
+    void sameTitleUnderAnotherParentFindsFirstPopup();
+    void panelIsDeletedOnceWithWindow();
+    void panelIsDeletedOnceWithOwningCircle();
+    void movingOntoOwnButtonDoesNotClose();
+
+private:
+    static TPopupForm *open(TBoardHighlight *circle);
+};
+
+void tst_TPopupForm::init()
+{
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(strayWindows().join(", ")));
+}
+
+void tst_TPopupForm::cleanup()
+{
+    QCursor::setPos(790, 590);
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(strayWindows().join(", ")));
+}
+
+TPopupForm *tst_TPopupForm::open(TBoardHighlight *circle)
+{
+    TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+    circle->CMMouseEnter(enter);
+    return HighlightFixture::popupOf(circle);
+}
+
+void tst_TPopupForm::clockPanelGivesDesignedClientLayout()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    QCOMPARE(popup->size(), QSize(228, 177));
+    QCOMPARE(popup->windowTitle(), QStringLiteral("Clock Rate"));
+    QCOMPARE(f.clockPanel->geometry(), QRect(0, 0, 228, 68));
+    QCOMPARE(popup->StatusMemo->geometry(), QRect(6, 69, 216, 58));
+    QCOMPARE(popup->PreviousButton->geometry(), QRect(6, 133, 58, 25));
+    QCOMPARE(popup->NextButton->geometry(), QRect(85, 133, 58, 25));
+    QCOMPARE(popup->DoneButton->geometry(), QRect(164, 133, 58, 25));
+    QCOMPARE(popup->PopupStatus->geometry(), QRect(0, 158, 228, 19));
+    QCOMPARE(popup->PopupStatus->objectName(), QStringLiteral("PopupStatus"));
+    QCOMPARE(popup->PreviousButton->text(), QStringLiteral("Previous"));
+    QCOMPARE(popup->NextButton->text(), QStringLiteral("Next"));
+    QCOMPARE(popup->DoneButton->text(), QStringLiteral("Done"));
+    QCOMPARE(popup->property("Tag").toInt(), int(htSettings));
+
+    // Children in their stacking order: panel, status bar, buttons, memo.
+    QStringList order;
+    for (QObject *child : popup->children())
+        if (child->isWidgetType())
+            order << child->objectName();
+    QCOMPARE(order, (QStringList{"ClockPanel", "PopupStatus", "PreviousButton", "NextButton",
+                                 "DoneButton", "StatusMemo"}));
+
+    QCOMPARE(anchors(popup->PopupStatus), akLeft | akRight | akBottom);
+    QCOMPARE(anchors(popup->PreviousButton), TAnchors(akLeft | akBottom));
+    QCOMPARE(anchors(popup->NextButton), TAnchors(akBottom));
+    QCOMPARE(anchors(popup->DoneButton), akRight | akBottom);
+    QCOMPARE(anchors(popup->StatusMemo), akLeft | akTop | akRight | akBottom);
+    QVERIFY(popup->StatusMemo->isReadOnly());
+    QCOMPARE(popup->StatusMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(popup->StatusMemo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(popup->windowType(), Qt::Tool);
+}
+
+// The no-panel window is 194 x 141 outside; offscreen frames may differ
+// from a window manager's, so the check goes through the frame helper.
+void tst_TPopupForm::circleWithoutPanelGetsPlainWindowWithFocusOnDone()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.output);
+    QVERIFY(popup);
+    QCOMPARE(outerSize(popup), QSize(194, 141));
+    QCOMPARE(popup->StatusMemo->height(), 58);
+    QVERIFY(popup->StatusMemo->toPlainText().isEmpty());
+    QCOMPARE(popup->DoneButton->y() - 6 - 58, popup->StatusMemo->y());
+    QTRY_COMPARE(QApplication::focusWidget(), popup->DoneButton);
+}
+
+void tst_TPopupForm::narrowPanelIsWidenedToMinimumWidth()
+{
+    HighlightFixture f;
+    f.clockPanel->resize(100, 40);
+    f.clockPanel->setMemoHeight(30);
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    const QMargins frame = frameMargins(popup);
+    QCOMPARE(outerWidth(popup), 194);
+    // 40 + 30 + 51 = 121 client pixels, plus the frame, is below 122.
+    QCOMPARE(outerHeight(popup), qMax(122, 121 + frame.top() + frame.bottom()));
+    const int cw = popup->width();
+    QCOMPARE(f.clockPanel->geometry(), QRect(0, 0, 100, 40));
+    QCOMPARE(popup->DoneButton->x(), cw - 64);
+    QCOMPARE(popup->NextButton->x(), (cw - 58) / 2);
+    QCOMPARE(popup->StatusMemo->width(), cw - 12);
+}
+
+void tst_TPopupForm::enlargingKeepsLayoutAndFirstSizeIsMinimum()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    QCOMPARE(popup->minimumSize(), QSize(228, 177));
+    popup->resize(278, 217);
+    QCOMPARE(popup->StatusMemo->geometry(), QRect(6, 69, 266, 98));
+    QCOMPARE(popup->PreviousButton->geometry(), QRect(6, 173, 58, 25));
+    QCOMPARE(popup->NextButton->geometry(), QRect(110, 173, 58, 25));
+    QCOMPARE(popup->DoneButton->geometry(), QRect(214, 173, 58, 25));
+    QCOMPARE(popup->PopupStatus->geometry(), QRect(0, 198, 278, 19));
+    // Default FinalAnchors: the panel keeps its size at the top left.
+    QCOMPARE(f.clockPanel->geometry(), QRect(0, 0, 228, 68));
+    popup->resize(100, 100);
+    QCOMPARE(popup->size(), QSize(228, 177));
+}
+
+void tst_TPopupForm::popupStandsWherePanelStoodShiftedByBoardMove()
+{
+    HighlightFixture f(true);
+    QVERIFY(f.show());
+    QVERIFY(f.board->FHomeTaken);
+    QCOMPARE(QPoint(f.board->FHomeLeft, f.board->FHomeTop), QPoint(10, 10));
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    const QPoint moved = f.board->pos() - QPoint(10, 10);
+    QCOMPARE(popup->pos(), QPoint(450, 20) + moved);
+
+    // Without a panel: at the board's left edge, 38 pixels below it.
+    TPopupForm *plain = open(f.output);
+    QVERIFY(plain);
+    QCOMPARE(plain->pos(), QPoint(f.board->x(), f.board->y() + f.board->height() + 38));
+}
+
+void tst_TPopupForm::popupIsPulledOntoPrimaryScreen_data()
+{
+    QTest::addColumn<QPoint>("designed");
+    QTest::addColumn<QString>("expected"); // per axis: "as is", "low", "high"
+
+    QTest::newRow("left of screen") << QPoint(-50, 20) << QStringLiteral("low as is");
+    QTest::newRow("above screen") << QPoint(100, -30) << QStringLiteral("as is low");
+    QTest::newRow("right of screen") << QPoint(5000, 20) << QStringLiteral("high as is");
+    QTest::newRow("below screen") << QPoint(100, 5000) << QStringLiteral("as is high");
+}
+
+void tst_TPopupForm::popupIsPulledOntoPrimaryScreen()
+{
+    QFETCH(QPoint, designed);
+    QFETCH(QString, expected);
+    HighlightFixture f;
+    f.clockPanel->move(designed);
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize outer = outerSize(popup);
+    const int x = expected.startsWith(QLatin1String("low"))    ? 0
+                  : expected.startsWith(QLatin1String("high")) ? screen.width() - outer.width()
+                                                               : designed.x();
+    const int y = expected.endsWith(QLatin1String("low"))    ? 0
+                  : expected.endsWith(QLatin1String("high")) ? screen.height() - outer.height()
+                                                             : designed.y();
+    QCOMPARE(popup->pos(), QPoint(x, y));
+}
+
+void tst_TPopupForm::adoptedPanelCarriesSettingsAndLines()
+{
+    HighlightFixture f;
+    f.protoPanel->setFinalAnchors(akLeft | akTop | akRight);
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.proto0);
+    QVERIFY(popup);
+    QCOMPARE(f.protoPanel->parentWidget(), popup);
+    QVERIFY(f.protoPanel->isVisible());
+    QVERIFY(f.protoPanel->InPopup);
+    QCOMPARE(anchors(f.protoPanel), akLeft | akTop | akRight);
+    QCOMPARE(popup->StatusMemo->toPlainText(), QStringLiteral("RS-485 or RS-422.\nSecond line"));
+    QCOMPARE(popup->StatusMemo->geometry().top(), 80 + 1);
+    QTRY_VERIFY(f.protoPanel->hasFocus());
+    popup->resize(popup->width() + 30, popup->height());
+    QCOMPARE(f.protoPanel->width(), 230);
+}
+
+void tst_TPopupForm::linesWrittenLaterDoNotReachMemo()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.proto0);
+    QVERIFY(popup);
+    f.protoPanel->setLines({QStringLiteral("changed")});
+    popup->close();
+    open(f.proto0);
+    QCOMPARE(popup->StatusMemo->toPlainText(), QStringLiteral("RS-485 or RS-422.\nSecond line"));
+}
+
+void tst_TPopupForm::activationCallsPanelEventsAndLightsCircles()
+{
+    HighlightFixture f;
+    int activated = 0;
+    int deactivated = 0;
+    f.protoPanel->setOnActivate([&](QObject *) { ++activated; });
+    f.protoPanel->setOnDeactivate([&](QObject *) { ++deactivated; });
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.proto0);
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isActiveWindow());
+    QTRY_COMPARE(activated, 1);
+    QVERIFY(f.proto0->FPopupActive);
+    QVERIFY(f.proto1->FPopupActive);
+    QVERIFY(!f.clock->FPopupActive);
+    // Both linked circles were brought to the front of the board's children.
+    const QObjectList children = f.board->children();
+    QVERIFY(children.indexOf(f.proto0) > children.indexOf(f.output));
+    QVERIFY(children.indexOf(f.proto1) > children.indexOf(f.output));
+
+    f.window->activateWindow();
+    QTRY_COMPARE(deactivated, 1);
+    QVERIFY(!f.proto0->FPopupActive);
+    QVERIFY(!f.proto1->FPopupActive);
+}
+
+void tst_TPopupForm::closingHidesAndKeepsWindow()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    QPointer<TPopupForm> popup = open(f.proto0);
+    QVERIFY(popup);
+    QVERIFY(f.proto0->FLit && f.proto1->FLit);
+    popup->close();
+    QVERIFY(popup);
+    QVERIFY(!popup->isVisible());
+    QVERIFY(!f.proto0->FLit && !f.proto1->FLit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(popup);
+    QCOMPARE(open(f.proto1), popup.data());
+    QVERIFY(popup->isVisible());
+}
+
+// Showing a popup that is already visible only raises it: a pinned popup
+// must not lose its pin when a linked circle is entered.
+void tst_TPopupForm::showingVisiblePopupKeepsPin()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.proto0);
+    f.proto0->Pin();
+    QVERIFY(f.proto0->FPinned);
+    f.proto0->ShowPopup();
+    QVERIFY(f.proto0->FPinned);
+    popup->close();
+    QVERIFY(f.proto0->FPinned);
+    f.proto0->ShowPopup();
+    QVERIFY(!f.proto0->FPinned);
+}
+
+void tst_TPopupForm::sameTitleUnderAnotherParentFindsFirstPopup()
+{
+    HighlightFixture f;
+    auto *otherBoard = new TBoardImage(f.central);
+    otherBoard->setCenterOnForm(false);
+    otherBoard->setGeometry(10, 220, 100, 40);
+    TBoardHighlight *twin = f.circle(QStringLiteral("Twin"), QStringLiteral("Clock &Rate"),
+                                     QRect(5, 5, 20, 20), nullptr, otherBoard);
+    QVERIFY(f.show());
+    QVERIFY(twin->LinkedCircles().contains(twin));
+    QVERIFY(!twin->LinkedCircles().contains(f.clock));
+    QVERIFY(open(f.clock));
+    TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+    twin->CMMouseEnter(enter);
+    QVERIFY(twin->FLit);
+    QVERIFY(!twin->FPopup);
+}
+
+// The panel belongs to the main window but lives in the popup: it must go
+// exactly once, whichever goes first.
+void tst_TPopupForm::panelIsDeletedOnceWithWindow()
+{
+    auto *f = new HighlightFixture;
+    QVERIFY(f->show());
+    QVERIFY(open(f->proto0));
+    QSignalSpy adopted(f->protoPanel, &QObject::destroyed);
+    QSignalSpy unadopted(f->clockPanel, &QObject::destroyed);
+    delete f;
+    QCOMPARE(adopted.count(), 1);
+    QCOMPARE(unadopted.count(), 1);
+}
+
+void tst_TPopupForm::panelIsDeletedOnceWithOwningCircle()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    QVERIFY(open(f.proto0));
+    QSignalSpy destroyed(f.protoPanel, &QObject::destroyed);
+    delete f.proto0;
+    QCOMPARE(destroyed.count(), 1);
+    QVERIFY(!f.proto1->RadioPanel());
+    TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+    f.proto1->Unlight();
+    f.proto1->CMMouseEnter(enter);
+    TPopupForm *popup = f.proto1->FPopup;
+    QVERIFY(popup);
+    QCOMPARE(outerSize(popup), QSize(194, 141));
+}
+
+void tst_TPopupForm::movingOntoOwnButtonDoesNotClose()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    QTest::mouseMove(f.clock, f.clock->rect().center());
+    QTRY_VERIFY(f.clock->FPopup && f.clock->FPopup->isVisible());
+    TPopupForm *popup = f.clock->FPopup;
+    QTest::mouseMove(popup, QPoint(popup->width() / 2, 30));
+    QTRY_VERIFY(popup->FCloseOnLeave);
+    QTest::mouseMove(popup->DoneButton, popup->DoneButton->rect().center());
+    QTest::mouseMove(popup->StatusMemo, popup->StatusMemo->rect().center());
+    QTest::mouseMove(popup, QPoint(2, 2));
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->FCloseOnLeave);
+    QTest::mouseMove(f.window->centralWidget(), QPoint(380, 200));
+    QTRY_VERIFY(!popup->isVisible());
+    QVERIFY(!popup->FCloseOnLeave);
+}
+
+QTEST_MAIN(tst_TPopupForm)
+#include "tst_tpopupform.moc"
