@@ -1,0 +1,384 @@
+#include <QtTest>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMetaProperty>
+
+#include "Exceptions.h"
+#include "TApplication.h"
+#include "TBoardImage.h"
+#include "TButton.h"
+#include "THelpForm.h"
+#include "TSetupSupporter.h"
+#include "TUtilityWindow.h"
+
+namespace {
+
+// Exposes the window procedure and the tick, which the timer reaches.
+class Supporter : public TSetupSupporter
+{
+public:
+    using TSetupSupporter::TSetupSupporter;
+    using TSetupSupporter::TimerTick;
+    using TSetupSupporter::WndProc;
+};
+
+// Counts WM_STARTTOUR messages sent to the object it watches, and keeps
+// them from the real panel.
+class TourCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == TMessageEvent::eventType()
+            && static_cast<TMessageEvent *>(event)->message.Msg == WM_STARTTOUR) {
+            ++count;
+            return true;
+        }
+        return false;
+    }
+};
+
+// Runs a real event loop until done() holds: the application's idle event
+// needs a loop that waits for events, which QTRY's polling never does.
+bool runLoopUntil(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
+
+} // namespace
+
+class tst_TSetupSupporter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void propertiesHaveTheirValuesAfterConstruction_data();
+    void propertiesHaveTheirValuesAfterConstruction();
+
+    void timerRunsExactlyWhileAFlagIsSet();
+    void instructionsAreShownByOneTickAndTheTimerStops();
+    void assigningOnBeginCalibStartsNoTimer();
+    void setCalibratingWithTheHeldValueTouchesNothing();
+    void exhaustedTimersReportNotEnoughTimers();
+    void exceptionInATickGoesToTheErrorReport();
+    void otherMessagesGoToTheDefaultProcedure();
+
+    void idleSetupRunsOnce();
+    void failedSetupIsNotRetriedAtTheNextIdleMoment();
+
+    void closeButtonClickHidesTheSendersWindow();
+    void closeButtonClickRejectsANonControl();
+
+    void startButtonHidesAndStartsTheTourOfTheFirstPanel();
+    void startButtonWithoutPanelOnlyHides();
+
+private:
+    QMainWindow *createMainWindow();
+
+    QPointer<QMainWindow> m_main;
+    QList<QPair<QString, unsigned>> m_boxes;
+};
+
+void tst_TSetupSupporter::init()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_boxes.clear();
+    Application()->setMessageBoxHook([this](const QString &text, const QString &, unsigned flags) {
+        m_boxes.append({text, flags});
+        return int(IDOK);
+    });
+}
+
+void tst_TSetupSupporter::cleanup()
+{
+    TUtilityWindow::setTimersExhaustedForTests(false);
+    Application()->setOnIdle({});
+    Application()->setMainForm(nullptr);
+    delete m_main;
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QMainWindow *tst_TSetupSupporter::createMainWindow()
+{
+    m_main = new QMainWindow;
+    m_main->setCentralWidget(new QWidget);
+    m_main->resize(800, 600);
+    Application()->setMainForm(m_main);
+    return m_main;
+}
+
+void tst_TSetupSupporter::propertiesHaveTheirValuesAfterConstruction_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("CompanyName") << "CompanyName" << QVariant(QString());
+    QTest::newRow("CardNameA") << "CardNameA" << QVariant(QString());
+    QTest::newRow("CardNameB") << "CardNameB" << QVariant(QString());
+    QTest::newRow("UseCardNameB") << "UseCardNameB" << QVariant(false);
+    QTest::newRow("CallHow") << "CallHow" << QVariant(QString());
+    QTest::newRow("MultiPort") << "MultiPort" << QVariant(false);
+    QTest::newRow("Channels") << "Channels" << QVariant::fromValue<quint8>(8);
+    QTest::newRow("ChangeButtons") << "ChangeButtons" << QVariant(true);
+    QTest::newRow("bSeries") << "bSeries" << QVariant(true);
+}
+
+void tst_TSetupSupporter::propertiesHaveTheirValuesAfterConstruction()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    TSetupSupporter supporter;
+    const int index = supporter.metaObject()->indexOfProperty(name.toLatin1());
+    QVERIFY(index >= 0);
+    QCOMPARE(supporter.metaObject()->property(index).read(&supporter), value);
+    QVERIFY(!supporter.isCalibrating());
+    QVERIFY(!supporter.isHelpPending());
+    QVERIFY(!supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(!supporter.HeaderLabel() && !supporter.HelpForm() && !supporter.TechForm()
+            && !supporter.PCIForm());
+}
+
+void tst_TSetupSupporter::timerRunsExactlyWhileAFlagIsSet()
+{
+    Supporter supporter;
+    supporter.setOnGetCalibString([](QObject *, quint8, bool &bad) {
+        bad = false;
+        return QString();
+    });
+    TUtilityWindow *window = supporter.WindowHandle();
+    supporter.SetCalibrating(true);
+    QVERIFY(window->TimerActive(TSetupSupporter::TimerId));
+    QTRY_VERIFY(window->TickCount() >= 2); // a good calibration keeps ticking
+    supporter.SetCalibrating(false);
+    QVERIFY(!window->TimerActive(TSetupSupporter::TimerId));
+}
+
+// The instructions window must open once, then the timer must stop: a
+// forgotten UpdateTimer would keep ticking into calibration passes.
+void tst_TSetupSupporter::instructionsAreShownByOneTickAndTheTimerStops()
+{
+    createMainWindow();
+    auto *supporter = new Supporter(m_main);
+    supporter->setScreenSize(QSize(640, 480));
+    int passes = 0;
+    supporter->setOnBeginCalib([&](QObject *) { ++passes; });
+    supporter->SetupWindows();
+    QVERIFY(supporter->isHelpPending());
+    QVERIFY(supporter->WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(!supporter->HelpForm()->isVisible());
+
+    QTRY_VERIFY(supporter->HelpForm()->isVisible());
+    QVERIFY(!supporter->isHelpPending());
+    QVERIFY(!supporter->WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QCOMPARE(supporter->WindowHandle()->TickCount(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(supporter->WindowHandle()->TickCount(), 1);
+    QCOMPARE(passes, 0);
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void tst_TSetupSupporter::assigningOnBeginCalibStartsNoTimer()
+{
+    TSetupSupporter supporter;
+    supporter.setOnBeginCalib([](QObject *) {});
+    QVERIFY(!supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QCOMPARE(supporter.WindowHandle()->SetTimerCount(), 0);
+
+    // While calibrating, assigning it restarts the running timer.
+    supporter.SetCalibrating(true);
+    supporter.setOnBeginCalib({});
+    QVERIFY(supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QCOMPARE(supporter.WindowHandle()->SetTimerCount(), 2);
+}
+
+void tst_TSetupSupporter::setCalibratingWithTheHeldValueTouchesNothing()
+{
+    TSetupSupporter supporter;
+    TUtilityWindow *window = supporter.WindowHandle();
+    supporter.SetCalibrating(false);
+    QCOMPARE(window->KillTimerCount(), 0);
+    QCOMPARE(window->SetTimerCount(), 0);
+
+    supporter.SetCalibrating(true);
+    const int kills = window->KillTimerCount();
+    supporter.SetCalibrating(true);
+    QCOMPARE(window->KillTimerCount(), kills);
+    QCOMPARE(window->SetTimerCount(), 1);
+    QVERIFY(window->TimerActive(TSetupSupporter::TimerId));
+}
+
+void tst_TSetupSupporter::exhaustedTimersReportNotEnoughTimers()
+{
+    TSetupSupporter supporter;
+    TUtilityWindow::setTimersExhaustedForTests(true);
+    try {
+        supporter.SetCalibrating(true);
+        QFAIL("no exception");
+    } catch (const EOutOfResources &e) {
+        QCOMPARE(e.message(), QStringLiteral("Not enough timers available"));
+    }
+    QVERIFY(supporter.isCalibrating()); // the flag keeps its value
+    QVERIFY(!supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+}
+
+// Nothing may escape a tick into Qt's event loop; the flags stay as they
+// were when the exception left.
+void tst_TSetupSupporter::exceptionInATickGoesToTheErrorReport()
+{
+    Supporter supporter;
+    QSignalSpy reported(Application(), &TApplication::exceptionReported);
+    supporter.setOnBeginCalib([](QObject *) { throw EOutOfResources("Out of paper"); });
+    supporter.SetCalibrating(true);
+    TMessage message{WM_TIMER, TSetupSupporter::TimerId, 0, 0};
+    supporter.WndProc(message);
+    QCOMPARE(reported.count(), 1);
+    QCOMPARE(reported.at(0).at(0).toString(), QStringLiteral("Out of paper."));
+    QVERIFY(supporter.isCalibrating());
+
+    // A Retry that cannot get its timer back is reported the same way.
+    supporter.setOnBeginCalib({});
+    supporter.setOnGetCalibString([](QObject *, quint8, bool &) { return QString(); });
+    supporter.setChannels(0);
+    Application()->setMessageBoxHook([](const QString &, const QString &, unsigned flags) {
+        if (flags & MB_RETRYCANCEL)
+            TUtilityWindow::setTimersExhaustedForTests(true);
+        return flags & MB_RETRYCANCEL ? int(IDRETRY) : int(IDOK);
+    });
+    supporter.WndProc(message);
+    QCOMPARE(reported.count(), 2);
+    QCOMPARE(reported.at(1).at(0).toString(), QStringLiteral("Not enough timers available."));
+}
+
+void tst_TSetupSupporter::otherMessagesGoToTheDefaultProcedure()
+{
+    Supporter supporter;
+    int passes = 0;
+    supporter.setOnBeginCalib([&](QObject *) { ++passes; });
+    TMessage message{WM_USER + 5, 1, 2, 77};
+    supporter.WndProc(message);
+    QCOMPARE(message.Result, qintptr(0));
+    QCOMPARE(passes, 0);
+}
+
+void tst_TSetupSupporter::idleSetupRunsOnce()
+{
+    createMainWindow();
+    auto *supporter = new TSetupSupporter(m_main);
+    supporter->setScreenSize(QSize(640, 480));
+    Application()->setOnIdle([supporter](QObject *sender, bool &done) {
+        supporter->IdleSetup(sender, done);
+    });
+    m_main->show();
+    QVERIFY(runLoopUntil([&] { return supporter->HeaderLabel() != nullptr; }));
+    QVERIFY(!Application()->onIdle());
+    QTRY_VERIFY(supporter->HelpForm()->isVisible());
+    // Later idle moments must not build a second set of windows.
+    QSignalSpy quietMoments(QAbstractEventDispatcher::instance(),
+                            &QAbstractEventDispatcher::aboutToBlock);
+    QTest::mouseMove(m_main, QPoint(10, 10));
+    QVERIFY(runLoopUntil([&] { return quietMoments.count() >= 3; }));
+    QCOMPARE(m_main->findChildren<THelpForm *>().size(), 1);
+    QCOMPARE(m_main->findChildren<QLabel *>(QStringLiteral("HeaderLabel")).size(), 1);
+}
+
+void tst_TSetupSupporter::failedSetupIsNotRetriedAtTheNextIdleMoment()
+{
+    createMainWindow();
+    auto *supporter = new TSetupSupporter(m_main);
+    supporter->setScreenSize(QSize(640, 480));
+    QSignalSpy reported(Application(), &TApplication::exceptionReported);
+    TUtilityWindow::setTimersExhaustedForTests(true);
+    Application()->setOnIdle([supporter](QObject *sender, bool &done) {
+        supporter->IdleSetup(sender, done);
+    });
+    m_main->show();
+    QVERIFY(runLoopUntil([&] { return reported.count() > 0; }));
+    QCOMPARE(reported.count(), 1);
+    QCOMPARE(reported.at(0).at(0).toString(), QStringLiteral("Not enough timers available."));
+    QVERIFY(!Application()->onIdle());
+    // The windows were built, but nothing will show the instructions.
+    QVERIFY(supporter->HelpForm());
+    QVERIFY(!supporter->HelpForm()->isVisible());
+    QCOMPARE(m_main->findChildren<THelpForm *>().size(), 1);
+}
+
+void tst_TSetupSupporter::closeButtonClickHidesTheSendersWindow()
+{
+    createMainWindow();
+    auto *window = new QWidget(m_main, Qt::Window);
+    auto *button = new TButton(window);
+    window->show();
+    TSetupSupporter supporter;
+    supporter.CloseButtonClick(button);
+    QVERIFY(window->isHidden());
+    QVERIFY(m_main->findChildren<QWidget *>().contains(window)); // hidden, not destroyed
+}
+
+void tst_TSetupSupporter::closeButtonClickRejectsANonControl()
+{
+    TSetupSupporter supporter;
+    QObject notAControl;
+    QVERIFY_THROWS_EXCEPTION(EInvalidCast, supporter.CloseButtonClick(&notAControl));
+    QVERIFY_THROWS_EXCEPTION(EInvalidCast, supporter.CloseButtonClick(nullptr));
+}
+
+// Only a direct child counts, and only the first in child order: a panel
+// nested in another control, or a later one, must not start a tour.
+void tst_TSetupSupporter::startButtonHidesAndStartsTheTourOfTheFirstPanel()
+{
+    QWidget *client = createMainWindow()->centralWidget();
+    auto *holder = new QWidget(client);
+    auto *nested = new TBoardImage(holder);
+    auto *first = new TBoardImage(client);
+    auto *second = new TBoardImage(client);
+    TourCounter nestedCount, firstCount, secondCount;
+    nested->installEventFilter(&nestedCount);
+    first->installEventFilter(&firstCount);
+    second->installEventFilter(&secondCount);
+
+    auto *supporter = new TSetupSupporter(m_main);
+    supporter->setScreenSize(QSize(640, 480));
+    supporter->SetupWindows();
+    THelpForm *help = supporter->HelpForm();
+    help->show();
+    QVERIFY(help->StartButton->isDefaultButton());
+    QVERIFY(help->StartButton->isCancel());
+    QTest::mouseClick(help->StartButton, Qt::LeftButton);
+    QVERIFY(help->isHidden());
+    QCOMPARE(firstCount.count, 1);
+    QCOMPARE(secondCount.count, 0);
+    QCOMPARE(nestedCount.count, 0);
+}
+
+void tst_TSetupSupporter::startButtonWithoutPanelOnlyHides()
+{
+    createMainWindow();
+    auto *supporter = new TSetupSupporter(m_main);
+    supporter->setScreenSize(QSize(640, 480));
+    supporter->SetupWindows();
+    THelpForm *help = supporter->HelpForm();
+    help->show();
+    help->StartButtonClick(help->StartButton);
+    QVERIFY(help->isHidden());
+    QVERIFY(m_boxes.isEmpty());
+}
+
+QTEST_MAIN(tst_TSetupSupporter)
+#include "tst_tsetupsupporter.moc"
