@@ -1,0 +1,550 @@
+#include <QTest>
+
+#include "HighlightFixture.h"
+
+namespace {
+
+QRgb centreOf(const QImage &image)
+{
+    return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+// A lone 65 x 65 circle of the given type over a uniform grey photograph;
+// grabbing it runs its first paint.
+struct GreyCircle
+{
+    TBoardImage board;
+    TBoardHighlight *circle;
+
+    GreyCircle(THighlightType type, int grey = 100)
+    {
+        TPicture picture;
+        picture.setGraphic(greyImage(200, 200, grey));
+        board.setPicture(&picture);
+        board.setCenterOnForm(false);
+        circle = new TBoardHighlight(&board);
+        circle->move(40, 40);
+        circle->setHighlightType(type);
+        circle->grab();
+    }
+};
+
+QString stateOf(const TBoardHighlight *circle)
+{
+    const TPopupForm *popup = HighlightFixture::popupOf(circle);
+    if (!popup)
+        return QStringLiteral("None");
+    if (!popup->isVisible())
+        return QStringLiteral("Hidden");
+    if (!popup->FHighlight->FPinned)
+        return QStringLiteral("Hover");
+    return popup->FCloseOnLeave ? QStringLiteral("Held") : QStringLiteral("Pinned");
+}
+
+QString litCircles(const HighlightFixture &f)
+{
+    QStringList lit;
+    for (const TBoardHighlight *c : {f.proto0, f.clock, f.proto1, f.output})
+        if (c->FLit)
+            lit << c->objectName();
+    return lit.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class tst_TBoardHighlight : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newCircleHasDesignedDefaults();
+    void highlightTypeLoadsColourAndStrengths_data();
+    void highlightTypeLoadsColourAndStrengths();
+    void titleForms_data();
+    void titleForms();
+
+    void tintMatchesWorkedExample();
+    void tintRoundsHalvesToEven();
+    void glowRingHasWhiteCore();
+    void imagesUseTypeStrengths_data();
+    void imagesUseTypeStrengths();
+    void imagesStartFromPhotographBeneath();
+    void onePixelCircleStaysUntinted();
+    void paintShowsImageForLitAndActive_data();
+    void paintShowsImageForLitAndActive();
+    void changesAfterFirstPaintKeepImagesAndEntry();
+
+    void popupStateFollowsPointer_data();
+    void popupStateFollowsPointer();
+    void enteringLitCircleShowsNothing();
+    void circlesWithoutCreatePopupStayLit();
+    void firstLinkedCircleWithCreatePopupBuildsPopup();
+    void unlinkedCirclesStayUnlit();
+    void radioPanelSharedOnlyAmongLinked_data();
+    void radioPanelSharedOnlyAmongLinked();
+    void parentOtherThanBoardHasNoLinks();
+    void clickRaisesOnClickThenPins();
+
+private:
+    static void perform(HighlightFixture &f, const QString &step);
+};
+
+void tst_TBoardHighlight::init()
+{
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(strayWindows().join(", ")));
+}
+
+void tst_TBoardHighlight::cleanup()
+{
+    QCursor::setPos(790, 590);
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(strayWindows().join(", ")));
+}
+
+void tst_TBoardHighlight::newCircleHasDesignedDefaults()
+{
+    TBoardHighlight circle;
+    QCOMPARE(circle.size(), QSize(65, 65));
+    QCOMPARE(circle.HighlightType(), htSettings);
+    QCOMPARE(circle.FTintColor, clYellow);
+    QCOMPARE(circle.FRestStrength, 0.5f);
+    QCOMPARE(circle.FHotStrength, 0.75f);
+    QCOMPARE(circle.FGlowStrength, 1.0f);
+    QVERIFY(circle.CreatePopup());
+    QVERIFY(!circle.RadioPanel());
+    QVERIFY(circle.Title().isEmpty());
+    QVERIFY(!circle.FLit && !circle.FPrepared && !circle.FPinned && !circle.FPopupActive);
+    QVERIFY(!circle.FPopup && !circle.FMenu);
+    QCOMPARE(circle.property("HighlightType").value<THighlightType>(), htSettings);
+}
+
+void tst_TBoardHighlight::highlightTypeLoadsColourAndStrengths_data()
+{
+    QTest::addColumn<THighlightType>("type");
+    QTest::addColumn<TColor>("tint");
+    QTest::addColumn<float>("rest");
+    QTest::addColumn<float>("hot");
+    QTest::newRow("options") << htOptions << clBlue << 0.25f << 0.5f;
+    QTest::newRow("settings") << htSettings << clYellow << 0.5f << 0.75f;
+    QTest::newRow("calibration") << htCalibration << clRed << 0.5f << 0.75f;
+}
+
+void tst_TBoardHighlight::highlightTypeLoadsColourAndStrengths()
+{
+    QFETCH(THighlightType, type);
+    QFETCH(TColor, tint);
+    QFETCH(float, rest);
+    QFETCH(float, hot);
+    TBoardHighlight circle;
+    // Through the other types and back, so every row runs the writer.
+    circle.setHighlightType(type == htOptions ? htCalibration : htOptions);
+    circle.setHighlightType(type);
+    QCOMPARE(circle.FTintColor, tint);
+    QCOMPARE(circle.FRestStrength, rest);
+    QCOMPARE(circle.FHotStrength, hot);
+    QCOMPARE(circle.FGlowStrength, 1.0f);
+}
+
+void tst_TBoardHighlight::titleForms_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("ident");
+    QTest::newRow("protocol") << "&Communication Protocol" << "Communication Protocol"
+                              << "CommunicationProtocol";
+    QTest::newRow("clock") << "Clock &Rate" << "Clock Rate" << "ClockRate";
+    QTest::newRow("output") << "&Output Termination" << "Output Termination"
+                            << "OutputTermination";
+    QTest::newRow("double ampersand") << "A&&B" << "AB" << "AB";
+    QTest::newRow("digits only") << "123" << "123" << "";
+    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("valid identifier") << "_Port2" << "_Port2" << "_Port2";
+    QTest::newRow("leading junk") << "9 -x-1 y" << "9 -x-1 y" << "x1y";
+    QTest::newRow("adjacent junk") << "a--b" << "a--b" << "ab";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("\xc3\x9c" "ber M\xc3\xa4" "x")
+                               << QString::fromUtf8("\xc3\x9c" "ber M\xc3\xa4" "x") << "berMx";
+}
+
+void tst_TBoardHighlight::titleForms()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, plain);
+    QFETCH(QString, ident);
+    QCOMPARE(TBoardHighlight::StripAccelerators(title), plain);
+    QCOMPARE(TBoardHighlight::MakeIdentifier(title), ident);
+    TBoardHighlight circle;
+    circle.setTitle(title);
+    QCOMPARE(circle.FPlainTitle, plain);
+    QCOMPARE(circle.FIdentTitle, ident);
+}
+
+void tst_TBoardHighlight::tintMatchesWorkedExample()
+{
+    QImage image = greyImage(65, 65, 100);
+    TBoardHighlight::TintEllipse(image, 64, 64, 0.5f, clYellow, false);
+    QCOMPARE(image.pixel(32, 32), qRgb(112, 112, 92));
+    // u = -1 and u = 1 lie on the boundary and keep the captured colour.
+    QCOMPARE(image.pixel(0, 32), qRgb(100, 100, 100));
+    QCOMPARE(image.pixel(64, 32), qRgb(100, 100, 100));
+    QCOMPARE(image.pixel(32, 0), qRgb(100, 100, 100));
+    QCOMPARE(image.pixel(0, 0), qRgb(100, 100, 100));
+    // Inside the flat part every pixel gets the same weight.
+    QCOMPARE(image.pixel(20, 40), qRgb(112, 112, 92));
+}
+
+// At r = 0.875 the plain ring has weight 1, so strength 0.5 mixes half and
+// half: blue 101 * 0.5 = 50.5 must round to the even 50, not up to 51.
+void tst_TBoardHighlight::tintRoundsHalvesToEven()
+{
+    QImage image = greyImage(65, 65, 101);
+    TBoardHighlight::TintEllipse(image, 64, 64, 0.5f, clYellow, false);
+    QCOMPARE(image.pixel(4, 32), qRgb(178, 178, 50));
+    QCOMPARE(image.pixel(60, 32), qRgb(178, 178, 50));
+}
+
+void tst_TBoardHighlight::glowRingHasWhiteCore()
+{
+    QImage glow = greyImage(65, 65, 100);
+    TBoardHighlight::TintEllipse(glow, 64, 64, 1.0f, clBlue, true);
+    QCOMPARE(glow.pixel(4, 32), qRgb(255, 255, 255));
+    QCOMPARE(glow.pixel(32, 4), qRgb(255, 255, 255));
+    // The interior weight is not doubled: 0.16 towards blue.
+    QCOMPARE(glow.pixel(32, 32), qRgb(84, 84, 125));
+    // Between the core and the rim the white shades into the tint colour.
+    // r = 0.90625: weight 0.75, doubled 1.5, so half white and half blue.
+    QCOMPARE(glow.pixel(3, 32), qRgb(128, 128, 255));
+    // r = 0.9375, the core's edge: the doubled weight is exactly 1, pure tint.
+    QCOMPARE(glow.pixel(2, 32), qRgb(0, 0, 255));
+    QCOMPARE(glow.pixel(0, 32), qRgb(100, 100, 100));
+}
+
+void tst_TBoardHighlight::imagesUseTypeStrengths_data()
+{
+    QTest::addColumn<THighlightType>("type");
+    QTest::addColumn<QRgb>("rest");
+    QTest::addColumn<QRgb>("hot");
+    QTest::addColumn<QRgb>("glow");
+    QTest::newRow("options") << htOptions << qRgb(96, 96, 106) << qRgb(92, 92, 112)
+                             << qRgb(84, 84, 125);
+    QTest::newRow("settings") << htSettings << qRgb(112, 112, 92) << qRgb(119, 119, 88)
+                              << qRgb(125, 125, 84);
+    QTest::newRow("calibration") << htCalibration << qRgb(112, 92, 92) << qRgb(119, 88, 88)
+                                 << qRgb(125, 84, 84);
+}
+
+void tst_TBoardHighlight::imagesUseTypeStrengths()
+{
+    QFETCH(THighlightType, type);
+    QFETCH(QRgb, rest);
+    QFETCH(QRgb, hot);
+    QFETCH(QRgb, glow);
+    GreyCircle g(type);
+    QVERIFY(g.circle->FPrepared);
+    QCOMPARE(centreOf(g.circle->FRestImage), rest);
+    QCOMPARE(centreOf(g.circle->FHotImage), hot);
+    QCOMPARE(centreOf(g.circle->FGlowImage), glow);
+    QCOMPARE(g.circle->FGlowImage.pixel(4, 32), qRgb(255, 255, 255));
+}
+
+void tst_TBoardHighlight::imagesStartFromPhotographBeneath()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    const QImage photo = syntheticPhoto();
+    for (const TBoardHighlight *c : {f.proto0, f.clock, f.proto1, f.output}) {
+        QCOMPARE(c->FRestImage.size(), c->size());
+        // The corners lie outside the ellipse: the photograph, untouched.
+        QCOMPARE(c->FRestImage.pixel(0, 0), photo.pixel(c->pos()));
+        const QPoint lastCorner(c->width() - 1, c->height() - 1);
+        QCOMPARE(c->FGlowImage.pixel(lastCorner), photo.pixel(c->pos() + lastCorner));
+    }
+}
+
+// W1 or H1 zero leaves the scale factors undefined: such a circle shows the
+// photograph beneath it untinted, and painting it must not fault.
+void tst_TBoardHighlight::onePixelCircleStaysUntinted()
+{
+    QImage image = greyImage(1, 20, 100);
+    TBoardHighlight::TintEllipse(image, 0, 19, 1.0f, clRed, true);
+    QCOMPARE(image, greyImage(1, 20, 100));
+
+    TBoardImage board;
+    TPicture picture;
+    picture.setGraphic(greyImage(50, 50, 100));
+    board.setPicture(&picture);
+    for (const QSize size : {QSize(1, 20), QSize(20, 1), QSize(1, 1)}) {
+        auto *circle = new TBoardHighlight(&board);
+        circle->resize(size);
+        circle->grab();
+        QVERIFY(circle->FPrepared);
+        QCOMPARE(circle->FGlowImage, greyImage(size.width(), size.height(), 100));
+    }
+}
+
+void tst_TBoardHighlight::paintShowsImageForLitAndActive_data()
+{
+    QTest::addColumn<bool>("lit");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("rest") << false << false << "rest";
+    QTest::newRow("lit") << true << false << "hot";
+    QTest::newRow("active") << false << true << "hot";
+    QTest::newRow("both") << true << true << "glow";
+}
+
+void tst_TBoardHighlight::paintShowsImageForLitAndActive()
+{
+    QFETCH(bool, lit);
+    QFETCH(bool, active);
+    QFETCH(QString, image);
+    GreyCircle g(htCalibration);
+    g.circle->FLit = lit;
+    g.circle->FPopupActive = active;
+    const QImage shown = g.circle->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage &expected = image == QLatin1String("rest")  ? g.circle->FRestImage
+                             : image == QLatin1String("hot") ? g.circle->FHotImage
+                                                             : g.circle->FGlowImage;
+    QCOMPARE(shown, expected);
+}
+
+void tst_TBoardHighlight::changesAfterFirstPaintKeepImagesAndEntry()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    const QImage rest = f.clock->FRestImage;
+    f.clock->setHighlightType(htOptions);
+    f.clock->setTitle(QStringLiteral("Other"));
+    f.clock->repaint();
+    QCOMPARE(f.clock->FRestImage, rest);
+    TMenuItem *settings = f.typeMenu(QStringLiteral("&Settings"));
+    QVERIFY(settings);
+    QVERIFY(HighlightFixture::captions(settings->items()).contains(QStringLiteral("Clock &Rate")));
+    QVERIFY(!f.typeMenu(QStringLiteral("&Options")));
+}
+
+void tst_TBoardHighlight::popupStateFollowsPointer_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("lit");
+
+    const QString both = QStringLiteral("ProtocolHighlight0 ProtocolHighlight1");
+    auto row = [&](const char *name, const QString &steps, const char *state, const QString &lit) {
+        QTest::newRow(name) << steps.split(QLatin1Char(' ')) << QString::fromLatin1(state) << lit;
+    };
+    row("none: nothing happened", "", "None", "");
+    row("none -> hover: enter", "in:proto0", "Hover", both);
+    row("hover -> hidden: leave outside", "in:proto0 out", "Hidden", "");
+    row("hover -> held: leave into popup", "in:proto0 popup", "Held", both);
+    row("held -> hidden: leave popup", "in:proto0 popup off", "Hidden", "");
+    row("held -> hidden: done", "in:proto0 popup done", "Hidden", "");
+    row("hover -> pinned: click", "in:proto0 click:proto0", "Pinned", both);
+    row("hover -> pinned: click linked", "in:proto0 in:proto1 click:proto1", "Pinned", both);
+    row("pinned: leave circle", "in:proto0 click:proto0 out", "Pinned", both);
+    row("pinned: leave popup", "in:proto0 click:proto0 popup off", "Pinned", both);
+    row("pinned -> hidden: done", "in:proto0 click:proto0 done", "Hidden", "");
+    row("pinned -> hidden: close box", "in:proto0 click:proto0 close", "Hidden", "");
+    row("hover -> hidden: close box", "in:proto0 close", "Hidden", "");
+    row("hidden -> hover: enter linked", "in:proto0 click:proto0 done in:proto1", "Hover", both);
+    row("none -> pinned: menu entry", "entry", "Pinned", both);
+    row("hover -> pinned: menu entry", "in:proto0 entry", "Pinned", both);
+    row("pinned -> hidden: menu entry", "entry entry", "Hidden", "");
+    row("none -> pinned: tour", "tour", "Pinned", both);
+}
+
+void tst_TBoardHighlight::perform(HighlightFixture &f, const QString &step)
+{
+    const auto circleNamed = [&](const QString &name) {
+        return name == QLatin1String("proto0") ? f.proto0 : f.proto1;
+    };
+    TPopupForm *popup = HighlightFixture::popupOf(f.proto0);
+    if (step.startsWith(QLatin1String("in:"))) {
+        TBoardHighlight *c = circleNamed(step.mid(3));
+        QTest::mouseMove(c, c->rect().center());
+    } else if (step.startsWith(QLatin1String("click:"))) {
+        TBoardHighlight *c = circleNamed(step.mid(6));
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+    } else if (step == QLatin1String("out")) {
+        QTest::mouseMove(f.central, QPoint(380, 200));
+    } else if (step == QLatin1String("popup")) {
+        QVERIFY(popup);
+        QTest::mouseMove(popup, QPoint(popup->width() / 2, 10));
+    } else if (step == QLatin1String("off")) {
+        QCursor::setPos(790, 590);
+        QCoreApplication::processEvents();
+    } else if (step == QLatin1String("done")) {
+        QVERIFY(popup);
+        QTest::mouseClick(popup->DoneButton, Qt::LeftButton);
+    } else if (step == QLatin1String("close")) {
+        QVERIFY(popup);
+        popup->close();
+    } else if (step == QLatin1String("entry")) {
+        f.proto0->FindMenuItem()->trigger();
+    } else if (step == QLatin1String("tour")) {
+        SendMessage(f.board, WM_STARTTOUR, 0, 0);
+    }
+}
+
+void tst_TBoardHighlight::popupStateFollowsPointer()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, state);
+    QFETCH(QString, lit);
+    HighlightFixture f;
+    QVERIFY(f.show());
+    for (const QString &step : steps) {
+        if (!step.isEmpty())
+            perform(f, step);
+    }
+    QTRY_COMPARE(stateOf(f.proto0), state);
+    QCOMPARE(litCircles(f), lit);
+    // The menu entry's check mark follows the pin.
+    const bool pinned = state == QLatin1String("Held") || state == QLatin1String("Pinned");
+    QCOMPARE(f.proto0->FindMenuItem()->isChecked(), pinned);
+    QCOMPARE(stateOf(f.proto1), state);
+}
+
+void tst_TBoardHighlight::enteringLitCircleShowsNothing()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+    f.proto0->CMMouseEnter(enter);
+    TPopupForm *popup = f.proto0->FPopup;
+    QVERIFY(popup);
+    popup->hide(); // hidden without closing: the circles stay lit
+    f.proto1->CMMouseEnter(enter);
+    f.proto0->CMMouseEnter(enter);
+    QVERIFY(!popup->isVisible());
+}
+
+void tst_TBoardHighlight::circlesWithoutCreatePopupStayLit()
+{
+    HighlightFixture f;
+    f.proto0->setCreatePopup(false);
+    f.proto1->setCreatePopup(false);
+    QVERIFY(f.show());
+    QTest::mouseMove(f.proto0, f.proto0->rect().center());
+    QTRY_VERIFY(f.proto0->FLit);
+    QVERIFY(f.proto1->FLit);
+    QTest::mouseMove(f.central, QPoint(380, 200));
+    QTest::mouseMove(f.proto1, f.proto1->rect().center());
+    QTest::mouseMove(f.central, QPoint(380, 200));
+    QVERIFY(f.proto0->FLit && f.proto1->FLit);
+    QVERIFY(!HighlightFixture::popupOf(f.proto0));
+}
+
+void tst_TBoardHighlight::firstLinkedCircleWithCreatePopupBuildsPopup()
+{
+    HighlightFixture f;
+    f.proto0->setCreatePopup(false);
+    QVERIFY(f.show());
+    QTest::mouseMove(f.proto0, f.proto0->rect().center());
+    QTRY_VERIFY(f.proto1->FPopup);
+    QVERIFY(!f.proto0->FPopup);
+    QVERIFY(f.proto1->FPopup->isVisible());
+    // The owner's popup closes when the pointer leaves the circle entered.
+    QTest::mouseMove(f.central, QPoint(380, 200));
+    QTRY_VERIFY(!f.proto1->FPopup->isVisible());
+    QVERIFY(!f.proto0->FLit && !f.proto1->FLit);
+}
+
+void tst_TBoardHighlight::unlinkedCirclesStayUnlit()
+{
+    HighlightFixture f;
+    // Same title, other type: not linked.
+    TBoardHighlight *other = f.circle(QStringLiteral("Other"),
+                                      QStringLiteral("&Communication Protocol"),
+                                      QRect(200, 20, 20, 20), nullptr);
+    other->setHighlightType(htCalibration);
+    QVERIFY(f.show());
+    QTest::mouseMove(f.proto1, f.proto1->rect().center());
+    QTRY_VERIFY(f.proto0->FLit);
+    QVERIFY(!f.clock->FLit && !f.output->FLit && !other->FLit);
+    QList<TBoardHighlight *> linked = f.proto1->LinkedCircles();
+    QCOMPARE(linked.size(), 2);
+    QVERIFY(linked.contains(f.proto0) && linked.contains(f.proto1));
+    QVERIFY(!other->FPopup);
+}
+
+void tst_TBoardHighlight::radioPanelSharedOnlyAmongLinked_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<THighlightType>("type");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("linked") << "&Communication Protocol" << htSettings << true;
+    QTest::newRow("other title") << "Clock &Rate" << htSettings << false;
+    QTest::newRow("title differs in case") << "&communication protocol" << htSettings << false;
+    QTest::newRow("other type") << "&Communication Protocol" << htOptions << false;
+}
+
+void tst_TBoardHighlight::radioPanelSharedOnlyAmongLinked()
+{
+    QFETCH(QString, title);
+    QFETCH(THighlightType, type);
+    QFETCH(bool, accepted);
+    HighlightFixture f;
+    auto *own = new TRadioPanel(f.central);
+    auto *circle = new TBoardHighlight(f.board);
+    circle->setTitle(title);
+    circle->setHighlightType(type);
+    circle->setRadioPanel(own);
+    QCOMPARE(circle->RadioPanel(), own);
+    circle->setRadioPanel(f.protoPanel);
+    QCOMPARE(circle->RadioPanel(), accepted ? f.protoPanel : own);
+    circle->setRadioPanel(nullptr);
+    QVERIFY(!circle->RadioPanel());
+}
+
+void tst_TBoardHighlight::parentOtherThanBoardHasNoLinks()
+{
+    QWidget holder;
+    holder.move(30, 40);
+    auto *panel = new TRadioPanel(&holder);
+    panel->move(5, 5);
+    auto *a = new TBoardHighlight(&holder);
+    a->setRadioPanel(panel);
+    auto *b = new TBoardHighlight(&holder);
+    a->setTitle(QStringLiteral("Same"));
+    b->setTitle(QStringLiteral("Same"));
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    QVERIFY(a->LinkedCircles().isEmpty());
+    a->grab();
+    QVERIFY(a->FPrepared);
+    QVERIFY(!a->FMenu);
+    TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+    a->CMMouseEnter(enter);
+    QVERIFY(a->FLit && !b->FLit);
+    QVERIFY(a->FPopup);
+    QCOMPARE(a->FPopup->pos(), holder.pos()); // the parent's place
+    a->FPopup->close();
+    QVERIFY(!a->FLit);
+}
+
+void tst_TBoardHighlight::clickRaisesOnClickThenPins()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    bool pinnedWhenClicked = true;
+    int clicks = 0;
+    f.clock->setOnClick([&](QObject *sender) {
+        ++clicks;
+        QCOMPARE(sender, f.clock);
+        pinnedWhenClicked = f.clock->FPinned;
+    });
+    QTest::mouseMove(f.clock, f.clock->rect().center());
+    QTRY_VERIFY(f.clock->FPopup);
+    QTest::mouseClick(f.clock, Qt::LeftButton, {}, f.clock->rect().center());
+    QCOMPARE(clicks, 1);
+    QVERIFY(!pinnedWhenClicked);
+    QVERIFY(f.clock->FPinned);
+    // A press outside released inside, or a right click, is no click.
+    QTest::mouseClick(f.clock, Qt::RightButton, {}, f.clock->rect().center());
+    QCOMPARE(clicks, 1);
+}
+
+QTEST_MAIN(tst_TBoardHighlight)
+#include "tst_tboardhighlight.moc"
