@@ -1,0 +1,572 @@
+#include <QApplication>
+#include <QtTest>
+
+#include <memory>
+
+#include "Exceptions.h"
+#include "TApplication.h"
+#include "TRadioPanel.h"
+#include "TTwoJumper.h"
+
+namespace {
+
+// One character per pixel: '.' background (clBtnFace), '#' black, 'g' base,
+// 'y' pin, 'r' cap.
+QStringList art(const QImage &image)
+{
+    const QRgb face = TColorToQColor(clBtnFace).rgb();
+    QStringList rows;
+    for (int y = 0; y < image.height(); ++y) {
+        QString row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            row += p == face ? QLatin1Char('.')
+                 : p == qRgb(0, 0, 0) ? QLatin1Char('#')
+                 : p == qRgb(0x80, 0x80, 0x80) ? QLatin1Char('g')
+                 : p == qRgb(0xFF, 0xFF, 0) ? QLatin1Char('y')
+                 : p == qRgb(0x80, 0, 0) ? QLatin1Char('r')
+                                       : QLatin1Char('?');
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QImage picture(QWidget *control)
+{
+    QImage image(control->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    control->render(&image);
+    return image;
+}
+
+// The bounding box of the pixels of one colour within a column range.
+QRect boxOf(const QImage &image, QRgb colour, int fromX, int toX)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = fromX; x < toX; ++x)
+            if (image.pixel(x, y) == colour)
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+} // namespace
+
+class tst_TTwoJumper : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void newJumperHasDeclaredDefaults();
+    void workedExampleHoldsToThePixel_data();
+    void workedExampleHoldsToThePixel();
+    void pinRadiusRoundsHalvesToEven_data();
+    void pinRadiusRoundsHalvesToEven();
+    void orientationTurnsTheWorkPicture_data();
+    void orientationTurnsTheWorkPicture();
+    void turnPictureCarriesEveryPixel_data();
+    void turnPictureCarriesEveryPixel();
+    void backgroundFollowsTheParentPanel_data();
+    void backgroundFollowsTheParentPanel();
+    void sizeSwapsOnlyAfterFirstPaintAcrossPairs_data();
+    void sizeSwapsOnlyAfterFirstPaintAcrossPairs();
+    void clickTogglesBeforeOnClickRuns();
+    void mouseClickNeedsLeftPressAndReleaseInside_data();
+    void mouseClickNeedsLeftPressAndReleaseInside();
+    void exceptionInOnClickIsReported();
+    void settersRepaintOnlyOnChange_data();
+    void settersRepaintOnlyOnChange();
+    void clickAlwaysRepaints();
+    void pictureIsTheSameWhenDisabled();
+};
+
+void tst_TTwoJumper::init()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_TTwoJumper::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_TTwoJumper::newJumperHasDeclaredDefaults()
+{
+    TTwoJumper jumper;
+    QCOMPARE(jumper.size(), QSize(34, 18));
+    QCOMPARE(jumper.Closed(), false);
+    QCOMPARE(jumper.Orientation(), otUp);
+    QCOMPARE(jumper.BaseColor(), clGray);
+    QCOMPARE(jumper.PinColor(), clYellow);
+    QCOMPARE(jumper.JumperColor(), clMaroon);
+    QCOMPARE(jumper.BorderStyle(), bsSingle);
+    QCOMPARE(jumper.FSwapPending, false);
+    QCOMPARE(jumper.FPaintedOnce, false);
+    QVERIFY(jumper.FWorkBitmap.isNull());
+    QVERIFY(jumper.FRotatedBitmap.isNull());
+    QCOMPARE(jumper.metaObject()->className(), "TTwoJumper");
+    // Stored definitions write the enums by name.
+    QVERIFY(jumper.setProperty("Orientation", QStringLiteral("otLeft")));
+    QCOMPARE(jumper.Orientation(), otLeft);
+    QVERIFY(jumper.setProperty("BorderStyle", QVariant::fromValue(bsNone)));
+    QCOMPARE(jumper.BorderStyle(), bsNone);
+}
+
+void tst_TTwoJumper::workedExampleHoldsToThePixel_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<TBorderStyle>("border");
+    QTest::addColumn<QStringList>("expected");
+
+    // Open base (1, 1)–(33, 17) with 9 by 9 corners; pins (8, 6)–(14, 12)
+    // and (20, 6)–(26, 12).
+    QTest::newRow("open") << false << bsSingle << QStringList{
+        "..................................",
+        "...############################...",
+        "..#gggggggggggggggggggggggggggg#..",
+        ".#gggggggggggggggggggggggggggggg#.",
+        ".#gggggggggggggggggggggggggggggg#.",
+        ".#gggggggggggggggggggggggggggggg#.",
+        ".#gggggggyyyyggggggggyyyyggggggg#.",
+        ".#ggggggyyyyyyggggggyyyyyygggggg#.",
+        ".#ggggggyyyyyyggggggyyyyyygggggg#.",
+        ".#ggggggyyyyyyggggggyyyyyygggggg#.",
+        ".#ggggggyyyyyyggggggyyyyyygggggg#.",
+        ".#gggggggyyyyggggggggyyyyggggggg#.",
+        ".#gggggggggggggggggggggggggggggg#.",
+        ".#gggggggggggggggggggggggggggggg#.",
+        ".#gggggggggggggggggggggggggggggg#.",
+        "..#gggggggggggggggggggggggggggg#..",
+        "...############################...",
+        ".................................."};
+    // Closed cap (0, 0)–(34, 18): the pins still show on it.
+    QTest::newRow("closed") << true << bsSingle << QStringList{
+        "##################################",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "#rrrrrrrryyyyrrrrrrrryyyyrrrrrrrr#",
+        "#rrrrrrryyyyyyrrrrrryyyyyyrrrrrrr#",
+        "#rrrrrrryyyyyyrrrrrryyyyyyrrrrrrr#",
+        "#rrrrrrryyyyyyrrrrrryyyyyyrrrrrrr#",
+        "#rrrrrrryyyyyyrrrrrryyyyyyrrrrrrr#",
+        "#rrrrrrrryyyyrrrrrrrryyyyrrrrrrrr#",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr#",
+        "##################################"};
+    // Without a border neither base nor cap has a black outline.
+    QTest::newRow("open, no border") << false << bsNone << QStringList{
+        "..................................",
+        "...gggggggggggggggggggggggggggg...",
+        "..gggggggggggggggggggggggggggggg..",
+        ".gggggggggggggggggggggggggggggggg.",
+        ".gggggggggggggggggggggggggggggggg.",
+        ".gggggggggggggggggggggggggggggggg.",
+        ".ggggggggyyyyggggggggyyyygggggggg.",
+        ".gggggggyyyyyyggggggyyyyyyggggggg.",
+        ".gggggggyyyyyyggggggyyyyyyggggggg.",
+        ".gggggggyyyyyyggggggyyyyyyggggggg.",
+        ".gggggggyyyyyyggggggyyyyyyggggggg.",
+        ".ggggggggyyyyggggggggyyyygggggggg.",
+        ".gggggggggggggggggggggggggggggggg.",
+        ".gggggggggggggggggggggggggggggggg.",
+        ".gggggggggggggggggggggggggggggggg.",
+        "..gggggggggggggggggggggggggggggg..",
+        "...gggggggggggggggggggggggggggg...",
+        ".................................."};
+    QTest::newRow("closed, no border") << true << bsNone << QStringList{
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrryyyyrrrrrrrryyyyrrrrrrrrr",
+        "rrrrrrrryyyyyyrrrrrryyyyyyrrrrrrrr",
+        "rrrrrrrryyyyyyrrrrrryyyyyyrrrrrrrr",
+        "rrrrrrrryyyyyyrrrrrryyyyyyrrrrrrrr",
+        "rrrrrrrryyyyyyrrrrrryyyyyyrrrrrrrr",
+        "rrrrrrrrryyyyrrrrrrrryyyyrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+        "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr"};
+}
+
+void tst_TTwoJumper::workedExampleHoldsToThePixel()
+{
+    QFETCH(bool, closed);
+    QFETCH(TBorderStyle, border);
+    QFETCH(QStringList, expected);
+
+    TTwoJumper jumper;
+    jumper.setClosed(closed);
+    jumper.setBorderStyle(border);
+    const QStringList actual = art(picture(&jumper));
+    if (actual != expected)
+        qWarning().noquote() << "\n\"" + actual.join(QLatin1String("\",\n\"")) + "\"";
+    QCOMPARE(actual, expected);
+}
+
+void tst_TTwoJumper::pinRadiusRoundsHalvesToEven_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("leftPin");
+    QTest::addColumn<QRect>("rightPin");
+
+    // a = Round(W / 3.5), x1 = a + 1, r = min(a div 3, Round(H / 4)).
+    QTest::newRow("34x18") << QSize(34, 18) << QRect(8, 6, 6, 6) << QRect(20, 6, 6, 6);
+    // Round(4.5) is 4, not 5, and smaller than 20 div 3 = 6.
+    QTest::newRow("70x18") << QSize(70, 18) << QRect(17, 5, 8, 8) << QRect(45, 5, 8, 8);
+    // Round(6.5) is 6, not 7; a = 29 gives 9.
+    QTest::newRow("100x26") << QSize(100, 26) << QRect(24, 7, 12, 12)
+                            << QRect(64, 7, 12, 12);
+    // Here a div 3 = 2 is the smaller bound.
+    QTest::newRow("24x40") << QSize(24, 40) << QRect(6, 18, 4, 4) << QRect(14, 18, 4, 4);
+}
+
+void tst_TTwoJumper::pinRadiusRoundsHalvesToEven()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, leftPin);
+    QFETCH(QRect, rightPin);
+
+    TTwoJumper jumper;
+    jumper.resize(size);
+    const QImage image = picture(&jumper);
+    const QRgb pin = qRgb(0xFF, 0xFF, 0);
+    QCOMPARE(boxOf(image, pin, 0, size.width() / 2), leftPin);
+    QCOMPARE(boxOf(image, pin, size.width() / 2, size.width()), rightPin);
+}
+
+void tst_TTwoJumper::orientationTurnsTheWorkPicture_data()
+{
+    QTest::addColumn<TOrientationType>("orientation");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("down, open") << otDown << false;
+    QTest::newRow("left, open") << otLeft << false;
+    QTest::newRow("right, open") << otRight << false;
+    QTest::newRow("right, closed") << otRight << true;
+}
+
+// The 35 by 19 picture has its pins one row above the middle, so a turn
+// the wrong way round shows.
+void tst_TTwoJumper::orientationTurnsTheWorkPicture()
+{
+    QFETCH(TOrientationType, orientation);
+    QFETCH(bool, closed);
+    const int W = 35;
+    const int H = 19;
+
+    TTwoJumper upright;
+    upright.resize(W, H);
+    upright.setClosed(closed);
+    const QImage work = picture(&upright);
+
+    TTwoJumper turned;
+    const bool lying = orientation == otLeft || orientation == otRight;
+    turned.resize(lying ? QSize(H, W) : QSize(W, H));
+    turned.setClosed(closed);
+    turned.setOrientation(orientation);
+    const QImage image = picture(&turned);
+    QCOMPARE(turned.size(), lying ? QSize(H, W) : QSize(W, H));
+    QCOMPARE(turned.FWorkBitmap, work);
+
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const QPoint to = orientation == otDown ? QPoint(W - 1 - x, H - 1 - y)
+                              : orientation == otLeft ? QPoint(y, W - 1 - x)
+                                                      : QPoint(H - 1 - y, x);
+            if (image.pixel(to) != work.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("(%1, %2) not carried to (%3, %4)")
+                                     .arg(x).arg(y).arg(to.x()).arg(to.y())));
+        }
+    }
+}
+
+void tst_TTwoJumper::turnPictureCarriesEveryPixel_data()
+{
+    QTest::addColumn<TOrientationType>("orientation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("expected");
+
+    // A 3 by 2 picture whose pixels are the letters a to f.
+    QTest::newRow("up") << otUp << QSize(3, 2) << QStringList{"abc", "def"};
+    QTest::newRow("down") << otDown << QSize(3, 2) << QStringList{"fed", "cba"};
+    QTest::newRow("left") << otLeft << QSize(2, 3) << QStringList{"cf", "be", "ad"};
+    QTest::newRow("right") << otRight << QSize(2, 3) << QStringList{"da", "eb", "fc"};
+}
+
+void tst_TTwoJumper::turnPictureCarriesEveryPixel()
+{
+    QFETCH(TOrientationType, orientation);
+    QFETCH(QSize, size);
+    QFETCH(QStringList, expected);
+
+    QImage work(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            work.setPixel(x, y, qRgb('a' + y * 3 + x, 0, 0));
+    // A stale picture of another size must be replaced, not reused.
+    QImage rotated(7, 7, QImage::Format_RGB32);
+    TJumperBase::TurnPicture(work, rotated, orientation);
+    QCOMPARE(rotated.size(), size);
+    QStringList actual;
+    for (int y = 0; y < rotated.height(); ++y) {
+        QString row;
+        for (int x = 0; x < rotated.width(); ++x)
+            row += QLatin1Char(char(qRed(rotated.pixel(x, y))));
+        actual << row;
+    }
+    QCOMPARE(actual, expected);
+}
+
+void tst_TTwoJumper::backgroundFollowsTheParentPanel_data()
+{
+    QTest::addColumn<QString>("parentKind");
+    QTest::addColumn<TColor>("panelColor");
+    QTest::addColumn<TColor>("expected");
+    QTest::newRow("no parent") << QString() << TColor(0) << clBtnFace;
+    QTest::newRow("plain parent") << QStringLiteral("QWidget") << TColor(0) << clBtnFace;
+    QTest::newRow("panel, default") << QStringLiteral("TRadioPanel") << clBtnFace << clBtnFace;
+    QTest::newRow("panel, blue") << QStringLiteral("TRadioPanel") << clBlue << clBlue;
+}
+
+void tst_TTwoJumper::backgroundFollowsTheParentPanel()
+{
+    QFETCH(QString, parentKind);
+    QFETCH(TColor, panelColor);
+    QFETCH(TColor, expected);
+
+    std::unique_ptr<QWidget> parent;
+    if (parentKind == QLatin1String("QWidget")) {
+        parent = std::make_unique<QWidget>();
+    } else if (parentKind == QLatin1String("TRadioPanel")) {
+        auto panel = std::make_unique<TRadioPanel>();
+        panel->setColor(panelColor);
+        parent = std::move(panel);
+    }
+    auto *jumper = new TTwoJumper(parent.get());
+    std::unique_ptr<TTwoJumper> orphan(parent ? nullptr : jumper);
+    const QImage image = picture(jumper);
+    // The corners lie outside the rounded base.
+    QCOMPARE(image.pixel(0, 0), TColorToQColor(expected).rgb());
+    QCOMPARE(image.pixel(1, 1), TColorToQColor(expected).rgb());
+    QCOMPARE(image.pixel(33, 17), TColorToQColor(expected).rgb());
+}
+
+void tst_TTwoJumper::sizeSwapsOnlyAfterFirstPaintAcrossPairs_data()
+{
+    QTest::addColumn<QSize>("loadedSize");
+    QTest::addColumn<TOrientationType>("loadedOrientation");
+    QTest::addColumn<bool>("paintFirst");
+    QTest::addColumn<QList<TOrientationType>>("turns");
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<QSize>("finalSize");
+
+    const QSize lying(34, 18);
+    const QSize standing(18, 34);
+    using Turns = QList<TOrientationType>;
+    // A definition stores the on-screen shape; its orientation must not swap it.
+    QTest::newRow("loaded standing") << standing << otUp << false << Turns{otLeft} << true
+                                     << standing;
+    QTest::newRow("up to left after paint") << lying << otUp << true << Turns{otLeft} << true
+                                            << standing;
+    QTest::newRow("left to up after paint") << standing << otLeft << true << Turns{otUp}
+                                            << true << lying;
+    QTest::newRow("right to down after paint") << standing << otRight << true << Turns{otDown}
+                                               << true << lying;
+    QTest::newRow("up to down") << lying << otUp << true << Turns{otDown} << false << lying;
+    QTest::newRow("left to right") << standing << otLeft << true << Turns{otRight} << false
+                                   << standing;
+    QTest::newRow("equal value") << lying << otUp << true << Turns{otUp} << false << lying;
+    // The flag is not a toggle: crossing back before the paint still swaps.
+    QTest::newRow("there and back") << lying << otUp << true << Turns{otLeft, otUp} << true
+                                    << standing;
+    QTest::newRow("left then right") << lying << otUp << true << Turns{otLeft, otRight}
+                                     << true << standing;
+}
+
+void tst_TTwoJumper::sizeSwapsOnlyAfterFirstPaintAcrossPairs()
+{
+    QFETCH(QSize, loadedSize);
+    QFETCH(TOrientationType, loadedOrientation);
+    QFETCH(bool, paintFirst);
+    QFETCH(QList<TOrientationType>, turns);
+    QFETCH(bool, pending);
+    QFETCH(QSize, finalSize);
+
+    TTwoJumper jumper;
+    jumper.resize(loadedSize);
+    jumper.setOrientation(loadedOrientation);
+    if (paintFirst) {
+        picture(&jumper);
+        QCOMPARE(jumper.size(), loadedSize);
+    }
+    for (TOrientationType turn : turns)
+        jumper.setOrientation(turn);
+    QCOMPARE(jumper.size(), loadedSize); // the writer never resizes
+    QCOMPARE(jumper.FSwapPending, pending);
+
+    picture(&jumper);
+    QCOMPARE(jumper.FSwapPending, false);
+    QCOMPARE(jumper.FPaintedOnce, true);
+    QCOMPARE(jumper.size(), finalSize);
+
+    // The paint after the swap draws the picture in its new shape, once.
+    const QImage image = picture(&jumper);
+    QCOMPARE(jumper.size(), finalSize);
+    TTwoJumper reference;
+    reference.resize(finalSize);
+    reference.setOrientation(jumper.Orientation());
+    QCOMPARE(image, picture(&reference));
+}
+
+void tst_TTwoJumper::clickTogglesBeforeOnClickRuns()
+{
+    TTwoJumper jumper;
+    QList<bool> seen;
+    QObject *sender = nullptr;
+    jumper.setOnClick([&](QObject *s) {
+        sender = s;
+        seen << jumper.Closed();
+    });
+    jumper.Click();
+    jumper.Click();
+    jumper.Click();
+    QCOMPARE(seen, (QList<bool>{true, false, true}));
+    QCOMPARE(sender, &jumper);
+}
+
+void tst_TTwoJumper::mouseClickNeedsLeftPressAndReleaseInside_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left inside") << Qt::LeftButton << QPoint(30, 15) << 1;
+    QTest::newRow("left, released outside") << Qt::LeftButton << QPoint(40, 5) << 0;
+    QTest::newRow("right inside") << Qt::RightButton << QPoint(30, 15) << 0;
+}
+
+void tst_TTwoJumper::mouseClickNeedsLeftPressAndReleaseInside()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(int, clicks);
+
+    QWidget window;
+    window.resize(100, 60);
+    auto *jumper = new TTwoJumper(&window);
+    jumper->move(10, 10);
+    int count = 0;
+    jumper->setOnClick([&](QObject *) { ++count; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mousePress(jumper, button, {}, QPoint(5, 5));
+    QTest::mouseRelease(jumper, button, {}, releaseAt);
+    QCOMPARE(count, clicks);
+    QCOMPARE(jumper->Closed(), clicks == 1);
+}
+
+// Guards against an exception escaping into Qt's event loop.
+void tst_TTwoJumper::exceptionInOnClickIsReported()
+{
+    TTwoJumper jumper;
+    jumper.setOnClick([](QObject *) { throw Exception(QStringLiteral("No jumper here")); });
+    QString reported;
+    Application()->setMessageBoxHook([&](const QString &text, const QString &, unsigned) {
+        reported = text;
+        return int(IDOK);
+    });
+    QTest::mouseClick(&jumper, Qt::LeftButton, {}, QPoint(3, 3));
+    Application()->setMessageBoxHook({});
+    QCOMPARE(reported, QStringLiteral("No jumper here."));
+    QCOMPARE(jumper.Closed(), true);
+}
+
+void tst_TTwoJumper::settersRepaintOnlyOnChange_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("same");
+    QTest::addColumn<QVariant>("other");
+    QTest::newRow("Closed") << QByteArray("Closed") << QVariant(false) << QVariant(true);
+    QTest::newRow("BaseColor") << QByteArray("BaseColor") << QVariant(clGray)
+                               << QVariant(clWhite);
+    QTest::newRow("PinColor") << QByteArray("PinColor") << QVariant(clYellow)
+                              << QVariant(clRed);
+    QTest::newRow("JumperColor") << QByteArray("JumperColor") << QVariant(clMaroon)
+                                 << QVariant(clBlue);
+    QTest::newRow("Orientation") << QByteArray("Orientation") << QVariant::fromValue(otUp)
+                                 << QVariant::fromValue(otDown);
+    QTest::newRow("BorderStyle") << QByteArray("BorderStyle")
+                                 << QVariant::fromValue(bsSingle)
+                                 << QVariant::fromValue(bsNone);
+}
+
+void tst_TTwoJumper::settersRepaintOnlyOnChange()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, same);
+    QFETCH(QVariant, other);
+
+    TTwoJumper jumper;
+    jumper.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&jumper));
+    QTRY_VERIFY(jumper.FPaintCount > 0);
+    QCoreApplication::processEvents();
+    const int painted = jumper.FPaintCount;
+
+    QVERIFY(jumper.setProperty(property, same));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(jumper.FPaintCount, painted);
+
+    QVERIFY(jumper.setProperty(property, other));
+    QCOMPARE(jumper.property(property), other);
+    QTRY_COMPARE(jumper.FPaintCount, painted + 1);
+}
+
+// The radio rule may close the jumper again; the click repaints anyway.
+void tst_TTwoJumper::clickAlwaysRepaints()
+{
+    TRadioPanel panel;
+    panel.setRadioEnabled(true);
+    auto *jumper = new TTwoJumper(&panel);
+    jumper->setClosed(true);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_VERIFY(jumper->FPaintCount > 0);
+    QCoreApplication::processEvents();
+    const int painted = jumper->FPaintCount;
+
+    jumper->Click();
+    QCOMPARE(jumper->Closed(), true);
+    QTRY_COMPARE(jumper->FPaintCount, painted + 1);
+}
+
+void tst_TTwoJumper::pictureIsTheSameWhenDisabled()
+{
+    TRadioPanel panel;
+    auto *jumper = new TTwoJumper(&panel);
+    jumper->setClosed(true);
+    const QImage enabled = picture(jumper);
+    jumper->setEnabled(false);
+    QCOMPARE(picture(jumper), enabled);
+    panel.setEnabled(false);
+    QCOMPARE(picture(jumper), enabled);
+}
+
+QTEST_MAIN(tst_TTwoJumper)
+#include "tst_ttwojumper.moc"
