@@ -82,8 +82,8 @@ QTextCharFormat formatOf(const QTextDocument &doc, const QString &word,
     for (int i = 2; i <= word.size(); ++i) {
         cursor.setPosition(int(at) + i);
         if (cursor.charFormat() != first) {
-            QTest::qFail(qPrintable(QStringLiteral("\"%1\" changes format at %2").arg(word).arg(i)),
-                         __FILE__, __LINE__);
+            const QString message = QStringLiteral("\"%1\" changes format at %2");
+            QTest::qFail(qPrintable(message.arg(word).arg(i)), __FILE__, __LINE__);
             break;
         }
     }
@@ -117,7 +117,7 @@ private slots:
     void instructionsParagraphsFollowTheMarks();
     void instructionsFormats_data();
     void instructionsFormats();
-    void instructionsEmptyLinesKeepTheirSize();
+    void emptyLinesKeepTheirSize();
 
     void specialCharacters_data();
     void specialCharacters();
@@ -231,13 +231,17 @@ void tst_RtfReader::instructionsFormats()
 
 // The empty line after the heading is as tall as the heading; those after the
 // body paragraphs are body-sized, as they are in a rich edit.
-void tst_RtfReader::instructionsEmptyLinesKeepTheirSize()
+void tst_RtfReader::emptyLinesKeepTheirSize()
 {
     QTextDocument doc;
     RtfReader::read(instructionsText(), &doc);
     QCOMPARE(doc.findBlockByNumber(1).charFormat().fontPointSize(), 16.0);
     QCOMPARE(doc.findBlockByNumber(3).charFormat().fontPointSize(), 12.0);
     QCOMPARE(doc.lastBlock().charFormat().fontPointSize(), 12.0);
+
+    QTextDocument leading;
+    RtfReader::read("{\\rtf1\\fs48\\par x}", &leading);
+    QCOMPARE(leading.firstBlock().charFormat().fontPointSize(), 24.0);
 }
 
 void tst_RtfReader::specialCharacters_data()
@@ -458,7 +462,8 @@ void tst_RtfReader::plainTextIsShownAsText_data()
     QTest::newRow("ascii lines") << QByteArray("Hello\nWorld") << "Hello\nWorld";
     QTest::newRow("braces are text") << QByteArray("{\\b x}") << "{\\b x}";
     QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9") << QString::fromUtf8("caf\u00e9");
-    QTest::newRow("code page 1252") << QByteArray("caf\xe9 \x80") << QString::fromUtf8("caf\u00e9 \u20ac");
+    QTest::newRow("code page 1252") << QByteArray("caf\xe9 \x80")
+                                    << QString::fromUtf8("caf\u00e9 \u20ac");
     QTest::newRow("nul dropped") << QByteArray("a\0b", 3) << "ab";
 }
 

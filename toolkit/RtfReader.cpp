@@ -180,6 +180,8 @@ private:
 
 void Parser::run()
 {
+    // One edit for the whole document: views and layouts hear of it once.
+    m_cursor.beginEditBlock();
     while (!atEnd() && !m_done) {
         const uchar c = peek();
         switch (c) {
@@ -208,6 +210,7 @@ void Parser::run()
         }
     }
     finish();
+    m_cursor.endEditBlock();
 }
 
 void Parser::openGroup()
@@ -633,6 +636,9 @@ void Parser::endParagraph()
     if (state().destination != Destination::Text)
         return;
     flushText();
+    // An empty line is as tall as the text it would have held.
+    if (!m_paragraphOpen)
+        m_cursor.setBlockCharFormat(charFormat(state().chars));
     m_cursor.setBlockFormat(blockFormat(state().para));
     m_cursor.insertBlock(blockFormat(state().para), charFormat(state().chars));
     m_paragraphOpen = false;
@@ -748,11 +754,16 @@ bool RtfReader::isRtf(const QByteArray &data)
 
 void RtfReader::read(const QByteArray &data, QTextDocument *document)
 {
+    // Loading is not an edit the user could undo, and recording every run
+    // and paragraph for undo costs more than reading them.
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
     document->clear();
-    if (!isRtf(data)) {
+    if (isRtf(data)) {
+        Parser parser(data, document);
+        parser.run();
+    } else {
         document->setPlainText(plainTextOf(data));
-        return;
     }
-    Parser parser(data, document);
-    parser.run();
+    document->setUndoRedoEnabled(undo);
 }
