@@ -1,0 +1,482 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include "Anchors.h"
+#include "CardDriver.h"
+#include "TApplication.h"
+#include "TButton.h"
+#include "THelpForm.h"
+#include "TMainMenu.h"
+#include "TMenuItem.h"
+#include "TPCIForm.h"
+#include "TRichEdit.h"
+#include "TSetupSupporter.h"
+#include "TTechForm.h"
+
+// This case runs with the stand-in driver library on the search path; its
+// GetNumCards answers NORVELDRV_FIXTURE_CARDS.
+
+namespace {
+
+const QString callHow = QStringLiteral("Monday to Friday, 8 AM to 5 PM, at (555) 010-2030");
+
+// The instructions text for NORVEL's card with the given heading, note and
+// card-list paragraph, written out as the window must carry it.
+QString expectedInstructions(const QString &heading, bool note, const QString &cardName)
+{
+    QString rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
+        "Verdana;}}{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64"
+        "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs32\\cf0\r\n{\\b ";
+    rtf += heading;
+    rtf += " Settings Program}\\par\\par\\fs24\r\n"
+           "This program will help you configure the option jumpers and settings associated "
+           "with this product. You should have the product in-hand when first using this "
+           "program.\\par\\par\r\n"
+           "{\\cf1\\fs24\\b Yellow circles} provide information on configuring jumpers and "
+           "switches.\\par\\par\r\n"
+           "{\\cf2\\fs24\\b Blue circles} are informational only. They provide information on "
+           "standard and optional features of the product family.\\par\\par\r\n"
+           "{\\cf3\\fs24\\b Red circles} handle calibration and types of configuration that "
+           "require actually controlling the hardware device. Run this settings program again "
+           "once the card is installed. Repeat the {\\cf1 setup circles} (using the same "
+           "settings) to configure this program, then perform the {\\cf3 calibration circles}."
+           "\\par\\par\r\n"
+           "Mouse over the highlight circles to see configuration or information popups for "
+           "{\\cf1 setup}, {\\cf2 features}, and {\\cf3 calibration}. Click a highlight circle "
+           "to make its popup remain on-screen. You can have all or as many of these popups "
+           "onscreen at the same time as you desire.\\par\\par\r\n";
+    if (note) {
+        rtf += "{\\fs32\\b Note:} Make sure to set the jumpers for each option group \\emdash  "
+               "the configuration options for each port are handled identically; this program "
+               "only shows the setup once, but you need to perform this setup for each group of "
+               "options on your device.\\par\\par\r\n";
+    }
+    if (!cardName.isEmpty()) {
+        rtf += "To see a list of " + cardName + " cards installed, click \"Display " + cardName
+               + " Cards Installed\" under the File menu.\\par\\par\r\n";
+    }
+    rtf += "}";
+    return rtf;
+}
+
+} // namespace
+
+class tst_SupportWindows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void mainWindowSettingsGiveTheirTexts();
+    void textsFollowTheSettings_data();
+    void textsFollowTheSettings();
+    void supportTextIsTheMemosWholeText();
+    void windowsAreNamedOwnedAndStayOnTop();
+    void instructionsAreLoadedAsRichText();
+
+    void threeCardsWithAnEmptySecondText();
+    void noCardFound_data();
+    void noCardFound();
+    void fileItemMustBeCapturedExactly_data();
+    void fileItemMustBeCapturedExactly();
+    void displayPCIShowsTheHiddenList();
+
+    void instructionsGrowWithTheScreen_data();
+    void instructionsGrowWithTheScreen();
+    void closeButtonsKeepTheirComputedPlaces();
+    void closeButtonsAndCloseBoxesOnlyHide();
+
+private:
+    TSetupSupporter *createSupporter(const QString &fileCaption = QStringLiteral("&File"),
+                                     bool withMenu = true);
+
+    QPointer<QMainWindow> m_main;
+    TMenuItem *m_file = nullptr;
+    QStringList m_boxes;
+};
+
+void tst_SupportWindows::init()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    CardDriver::ResetBindingForTests();
+    qputenv("NORVELDRV_FIXTURE_CARDS", "3");
+    m_boxes.clear();
+    Application()->setMessageBoxHook([this](const QString &text, const QString &, unsigned) {
+        m_boxes << text;
+        return int(IDOK);
+    });
+}
+
+void tst_SupportWindows::cleanup()
+{
+    Application()->setMainForm(nullptr);
+    delete m_main;
+    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// A main window like the card guide's: a client area, and a main menu with
+// a File item holding Exit, then Help.
+TSetupSupporter *tst_SupportWindows::createSupporter(const QString &fileCaption, bool withMenu)
+{
+    m_main = new QMainWindow;
+    m_main->setCentralWidget(new QWidget);
+    m_main->resize(800, 600);
+    if (withMenu) {
+        auto *menu = new TMainMenu(m_main, m_main->menuBar());
+        m_file = new TMenuItem(m_main);
+        m_file->setCaption(fileCaption);
+        auto *exit = new TMenuItem(m_file);
+        exit->setCaption(QStringLiteral("&Exit"));
+        m_file->add(exit);
+        menu->add(m_file);
+        auto *help = new TMenuItem(m_main);
+        help->setCaption(QStringLiteral("&Help"));
+        menu->add(help);
+    }
+    Application()->setMainForm(m_main);
+
+    auto *supporter = new TSetupSupporter(m_main);
+    supporter->setObjectName(QStringLiteral("SetSup"));
+    supporter->setCompanyName(QStringLiteral("NORVEL"));
+    supporter->setCardNameA(QStringLiteral("TWINPORT-2"));
+    supporter->setCardNameB(QStringLiteral("TWINPORT-2"));
+    supporter->setCallHow(callHow);
+    supporter->setMultiPort(true);
+    supporter->setScreenSize(QSize(640, 480));
+    return supporter;
+}
+
+// The card guide's own settings: no card-string event, so the card counts
+// as found and the driver library is never loaded.
+void tst_SupportWindows::mainWindowSettingsGiveTheirTexts()
+{
+    TSetupSupporter *supporter = createSupporter();
+    const int loads = CardDriver::LoadCountForTests();
+    supporter->SetupWindows();
+    QCOMPARE(supporter->HeaderLabel()->text(),
+             QStringLiteral("TWINPORT-2 Series Settings Program"));
+    QCOMPARE(supporter->InstructionsText(),
+             expectedInstructions(QStringLiteral("NORVEL TWINPORT-2 Series"), true, QString()));
+    QVERIFY(!supporter->PCIForm());
+    QVERIFY(!m_main->findChild<TPCIForm *>());
+    QVERIFY(!m_main->findChild<TMenuItem *>(QStringLiteral("DisplayPCI")));
+    QCOMPARE(m_file->count(), 1);
+    QCOMPARE(CardDriver::LoadCountForTests(), loads);
+}
+
+void tst_SupportWindows::textsFollowTheSettings_data()
+{
+    QTest::addColumn<bool>("series");
+    QTest::addColumn<bool>("useB");
+    QTest::addColumn<bool>("multiPort");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("heading");
+
+    QTest::newRow("bSeries off") << false << false << true
+                                 << "TWINPORT-2 Settings Program" << "NORVEL TWINPORT-2";
+    QTest::newRow("UseCardNameB on") << true << true << true
+                                     << "QUADPORT Series Settings Program"
+                                     << "NORVEL QUADPORT Series";
+    QTest::newRow("MultiPort off") << true << false << false
+                                   << "TWINPORT-2 Series Settings Program"
+                                   << "NORVEL TWINPORT-2 Series";
+}
+
+void tst_SupportWindows::textsFollowTheSettings()
+{
+    QFETCH(bool, series);
+    QFETCH(bool, useB);
+    QFETCH(bool, multiPort);
+    QFETCH(QString, header);
+    QFETCH(QString, heading);
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setCardNameB(QStringLiteral("QUADPORT"));
+    supporter->setBSeries(series);
+    supporter->setUseCardNameB(useB);
+    supporter->setMultiPort(multiPort);
+    supporter->SetupWindows();
+    QCOMPARE(supporter->HeaderLabel()->text(), header);
+    QCOMPARE(supporter->InstructionsText(), expectedInstructions(heading, multiPort, QString()));
+}
+
+void tst_SupportWindows::supportTextIsTheMemosWholeText()
+{
+    TSetupSupporter *supporter = createSupporter();
+    supporter->SetupWindows();
+    const QString expected = QStringLiteral(
+        "There are several ways to get technical support. First and fastest is to skim the "
+        "relevant sections of the manual. However, some questions require personal assistance, "
+        "and NORVEL stands ready to provide that help. You can call us ") + callHow
+        + QStringLiteral(" for any of your product questions.\r\n\r\nIn order to provide the "
+        "best and fastest support possible, we ask that you be at your computer when you call, "
+        "and have the NORVEL product manual and Software Master CD at hand.");
+    QCOMPARE(supporter->SupportText(), expected);
+    QPlainTextEdit *memo = supporter->TechForm()->TechMemo;
+    QCOMPARE(memo->toPlainText(), QString(expected).replace("\r\n", "\n"));
+    QCOMPARE(memo->document()->blockCount(), 3); // paragraph, empty line, paragraph
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void tst_SupportWindows::windowsAreNamedOwnedAndStayOnTop()
+{
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setOnGetCardString([](QObject *, int i) { return QString::number(i); });
+    supporter->SetupWindows();
+
+    QLabel *header = supporter->HeaderLabel();
+    QCOMPARE(header->objectName(), QStringLiteral("HeaderLabel"));
+    QCOMPARE(header->parentWidget(), m_main->centralWidget());
+    QCOMPARE(header->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(header->font().pointSize(), 18);
+    QVERIFY(header->font().bold());
+    QCOMPARE(header->geometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(header->width(), m_main->centralWidget()->width());
+    QVERIFY(header->alignment() & Qt::AlignHCenter);
+
+    struct Expect { QWidget *form; const char *name; QString caption; };
+    const Expect forms[] = {
+        {supporter->HelpForm(), "HelpForm", "Instructions for Settings utility"},
+        {supporter->TechForm(), "TechForm", "Technical Support"},
+        {supporter->PCIForm(), "PCIForm", "TWINPORT-2 Cards installed"},
+    };
+    for (const Expect &e : forms) {
+        QVERIFY(e.form);
+        QCOMPARE(e.form->objectName(), QString::fromLatin1(e.name));
+        QCOMPARE(e.form->windowTitle(), e.caption);
+        QCOMPARE(e.form->parent(), m_main.data());
+        QVERIFY(e.form->isWindow());
+        QVERIFY(e.form->windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+    for (const char *name : {"HelpLabel", "HelpRich", "StartButton"})
+        QVERIFY2(supporter->HelpForm()->findChild<QWidget *>(name), name);
+    QVERIFY(!supporter->HelpForm()->CloseButton);
+    QCOMPARE(supporter->TechForm()->findChild<QWidget *>("TechMemo"),
+             supporter->TechForm()->TechMemo);
+    QCOMPARE(supporter->TechForm()->CloseButton->objectName(), QStringLiteral("CloseButton"));
+    QCOMPARE(supporter->PCIForm()->PCIMemo->objectName(), QStringLiteral("PCIMemo"));
+    QCOMPARE(supporter->PCIForm()->CloseButton->objectName(), QStringLiteral("CloseButton"));
+    QCOMPARE(supporter->PCIForm()->PCIMemo->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(supporter->PCIForm()->PCIMemo->font().pointSize(), 10);
+
+    THelpForm *help = supporter->HelpForm();
+    QCOMPARE(help->HelpLabel->text(), QStringLiteral("How to use this program"));
+    QCOMPARE(help->HelpLabel->font().family(), QStringLiteral("Verdana"));
+    QCOMPARE(help->HelpLabel->font().pointSize(), 12);
+    QCOMPARE(help->StartButton->text(), QStringLiteral("Start"));
+    QCOMPARE(help->StartButton->size(), QSize(173, 25));
+    QCOMPARE(help->StartButton->y(), 105);
+    QCOMPARE(help->HelpRich->geometry(), QRect(0, 24, 305, 73));
+    QCOMPARE(help->HelpRich->palette().color(QPalette::Base), QColor(0xDD, 0xDD, 0xDD));
+    QCOMPARE(anchors(help->HelpRich), akLeft | akTop | akRight | akBottom);
+    QCOMPARE(anchors(help->StartButton), TAnchors(akBottom));
+}
+
+void tst_SupportWindows::instructionsAreLoadedAsRichText()
+{
+    TSetupSupporter *supporter = createSupporter();
+    supporter->SetupWindows();
+    const QString shown = supporter->HelpForm()->HelpRich->toPlainText();
+    QVERIFY2(shown.startsWith(QStringLiteral("NORVEL TWINPORT-2 Series Settings Program")),
+             qPrintable(shown.left(80)));
+    QVERIFY(shown.contains(QStringLiteral("Yellow circles provide information")));
+    QVERIFY(!shown.contains(QLatin1Char('\\')));
+    QVERIFY(supporter->HelpForm()->HelpRich->isReadOnly());
+}
+
+// An empty card text adds no line, and one non-empty line is enough for the
+// card to count as found.
+void tst_SupportWindows::threeCardsWithAnEmptySecondText()
+{
+    TSetupSupporter *supporter = createSupporter();
+    QList<int> asked;
+    supporter->setOnGetCardString([&](QObject *sender, int index) {
+        asked << index;
+        if (sender != supporter)
+            return QStringLiteral("wrong sender");
+        return index == 1 ? QString() : QStringLiteral("TWINPORT-2 #%1 at D000").arg(index);
+    });
+    supporter->SetupWindows();
+    QCOMPARE(asked, (QList<int>{0, 1, 2}));
+    QVERIFY(CardDriver::DriverBound());
+    QCOMPARE(supporter->PCIForm()->PCIMemo->toPlainText(),
+             QStringLiteral("TWINPORT-2 #0 at D000\nTWINPORT-2 #2 at D000"));
+    QCOMPARE(supporter->HeaderLabel()->text(),
+             QStringLiteral("TWINPORT-2 Series Settings Program"));
+    QVERIFY(supporter->PCIForm()->isVisible());
+    QCOMPARE(supporter->InstructionsText(),
+             expectedInstructions(QStringLiteral("NORVEL TWINPORT-2 Series"), true,
+                                  QStringLiteral("TWINPORT-2")));
+}
+
+void tst_SupportWindows::noCardFound_data()
+{
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<bool>("bound");  // false: the library cannot be loaded
+    QTest::addColumn<bool>("empty");  // every card text empty
+    QTest::addColumn<bool>("series");
+    QTest::addColumn<QString>("header");
+
+    const QString seriesHeader = QStringLiteral("No TWINPORT-2 Series Card Found");
+    QTest::newRow("count 0") << QByteArray("0") << true << false << true << seriesHeader;
+    QTest::newRow("negative count") << QByteArray("-3") << true << false << true << seriesHeader;
+    QTest::newRow("all texts empty") << QByteArray("2") << true << true << true << seriesHeader;
+    QTest::newRow("no library") << QByteArray("3") << false << false << true << seriesHeader;
+    QTest::newRow("bSeries off") << QByteArray("0") << true << false << false
+                                 << QStringLiteral("No TWINPORT-2 Found");
+}
+
+// Unbound GetNumCards must never be called: the list then reads as no card.
+void tst_SupportWindows::noCardFound()
+{
+    QFETCH(QByteArray, count);
+    QFETCH(bool, bound);
+    QFETCH(bool, empty);
+    QFETCH(bool, series);
+    QFETCH(QString, header);
+    qputenv("NORVELDRV_FIXTURE_CARDS", count);
+    if (!bound)
+        CardDriver::ResetBindingForTests("NORVELDRV-not-installed.dll");
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setBSeries(series);
+    int asked = 0;
+    supporter->setOnGetCardString([&](QObject *, int) {
+        ++asked;
+        return empty ? QString() : QStringLiteral("card");
+    });
+    supporter->SetupWindows();
+    QCOMPARE(CardDriver::DriverBound(), bound);
+    QCOMPARE(asked, empty ? count.toInt() : 0);
+    QCOMPARE(supporter->PCIForm()->PCIMemo->toPlainText(), QStringLiteral("No Card Found"));
+    QCOMPARE(supporter->HeaderLabel()->text(), header);
+    QVERIFY(supporter->isHelpPending());
+}
+
+void tst_SupportWindows::fileItemMustBeCapturedExactly_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("withMenu");
+    QTest::addColumn<bool>("added");
+    QTest::newRow("&File") << "&File" << true << true;
+    QTest::newRow("File without ampersand") << "File" << true << false;
+    QTest::newRow("&file in lower case") << "&file" << true << false;
+    QTest::newRow("no main menu") << "&File" << false << false;
+}
+
+void tst_SupportWindows::fileItemMustBeCapturedExactly()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, withMenu);
+    QFETCH(bool, added);
+    TSetupSupporter *supporter = createSupporter(caption, withMenu);
+    supporter->setOnGetCardString([](QObject *, int) { return QStringLiteral("card"); });
+    supporter->SetupWindows();
+    auto *item = m_main->findChild<TMenuItem *>(QStringLiteral("DisplayPCI"));
+    QCOMPARE(item != nullptr, added);
+    if (added) {
+        QCOMPARE(m_file->item(0), item);
+        QCOMPARE(m_file->count(), 2);
+        QCOMPARE(item->parent(), m_file);
+        QCOMPARE(item->caption(), QStringLiteral("Display TWINPORT-2 Cards Installed"));
+    } else if (withMenu) {
+        QCOMPARE(m_file->count(), 1);
+    }
+    QVERIFY(supporter->PCIForm());
+    QVERIFY(supporter->PCIForm()->isVisible());
+}
+
+void tst_SupportWindows::displayPCIShowsTheHiddenList()
+{
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setOnGetCardString([](QObject *, int) { return QStringLiteral("card"); });
+    supporter->SetupWindows();
+    TPCIForm *form = supporter->PCIForm();
+    form->CloseButton->click();
+    QVERIFY(form->isHidden());
+    m_file->item(0)->click();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->PCIMemo->toPlainText(), QStringLiteral("card\ncard\ncard"));
+}
+
+void tst_SupportWindows::instructionsGrowWithTheScreen_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("client");
+    // The fitted window is 305 x (130 + 8); s = min(h / 450, w / 800), at least 1.
+    QTest::newRow("1024x768") << QSize(1024, 768) << QSize(390, 177);  // s = 1.28
+    QTest::newRow("1600x900") << QSize(1600, 900) << QSize(610, 276);  // s = 2.0
+    QTest::newRow("640x480") << QSize(640, 480) << QSize(305, 138);    // 0.8 -> 1.0
+    QTest::newRow("wide but low") << QSize(1920, 400) << QSize(305, 138);
+}
+
+void tst_SupportWindows::instructionsGrowWithTheScreen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, client);
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setScreenSize(screen);
+    supporter->SetupWindows();
+    THelpForm *help = supporter->HelpForm();
+    QCOMPARE(help->size(), client);
+
+    // The rich view follows all four edges; Start keeps its distance from
+    // the bottom and stays centred.
+    help->show();
+    QCOMPARE(help->HelpRich->geometry(),
+             QRect(0, 24, client.width(), 73 + client.height() - 138));
+    QCOMPARE(help->StartButton->y(), 105 + client.height() - 138);
+    QVERIFY(qAbs(help->StartButton->geometry().center().x() - client.width() / 2) <= 1);
+    QCOMPARE(help->HelpLabel->width(), client.width());
+}
+
+// Tech: centred in the fitted window (321 wide). Installed cards: placed from
+// the bare window's 320 before the fit and left there.
+void tst_SupportWindows::closeButtonsKeepTheirComputedPlaces()
+{
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setOnGetCardString([](QObject *, int) { return QStringLiteral("card"); });
+    supporter->SetupWindows();
+    TTechForm *tech = supporter->TechForm();
+    QCOMPARE(tech->size(), QSize(321, 138));
+    QCOMPARE(tech->CloseButton->geometry(), QRect(124, 105, 73, 25));
+    QCOMPARE(tech->TechMemo->geometry(), QRect(8, 8, 305, 89));
+    TPCIForm *pci = supporter->PCIForm();
+    QCOMPARE(pci->size(), QSize(321, 138));
+    QCOMPARE(pci->CloseButton->geometry(), QRect(123, 105, 73, 25));
+    QVERIFY(tech->CloseButton->isCancel());
+    QVERIFY(pci->CloseButton->isCancel());
+    QCOMPARE(tech->CloseButton->text(), QStringLiteral("Close"));
+    QCOMPARE(anchors(tech->TechMemo), akLeft | akTop | akRight | akBottom);
+    QCOMPARE(anchors(pci->CloseButton), TAnchors(akBottom));
+}
+
+void tst_SupportWindows::closeButtonsAndCloseBoxesOnlyHide()
+{
+    TSetupSupporter *supporter = createSupporter();
+    supporter->SetupWindows();
+    TTechForm *tech = supporter->TechForm();
+    tech->show();
+    QTest::mouseClick(tech->CloseButton, Qt::LeftButton);
+    QVERIFY(tech->isHidden());
+    tech->show();
+    QVERIFY(tech->close());
+    QVERIFY(tech->isHidden());
+    QPointer<THelpForm> help = supporter->HelpForm();
+    help->show();
+    QVERIFY(help->close());
+    QVERIFY(help);
+    QVERIFY(help->isHidden());
+    QCOMPARE(supporter->TechForm(), tech);
+}
+
+QTEST_MAIN(tst_SupportWindows)
+#include "tst_supportwindows.moc"
