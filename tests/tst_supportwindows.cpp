@@ -93,6 +93,7 @@ private Q_SLOTS:
     void instructionsGrowWithTheScreen();
     void closeButtonsKeepTheirComputedPlaces();
     void closeButtonsAndCloseBoxesOnlyHide();
+    void instructionsOpenCentredOverTheMainWindow();
 
 private:
     TSetupSupporter *createSupporter(const QString &fileCaption = QStringLiteral("&File"),
@@ -476,6 +477,24 @@ void tst_SupportWindows::closeButtonsAndCloseBoxesOnlyHide()
     QVERIFY(help);
     QVERIFY(help->isHidden());
     QCOMPARE(supporter->TechForm(), tech);
+}
+
+void tst_SupportWindows::instructionsOpenCentredOverTheMainWindow()
+{
+    TSetupSupporter *supporter = createSupporter();
+    supporter->SetupWindows();
+    m_main->setGeometry(140, 90, 900, 700);
+    m_main->show();
+    THelpForm *help = supporter->HelpForm();
+    help->show();
+    QVERIFY(qAbs(help->frameGeometry().center().x() - m_main->frameGeometry().center().x()) <= 1);
+    QVERIFY(qAbs(help->frameGeometry().center().y() - m_main->frameGeometry().center().y()) <= 1);
+
+    // Shown again after the main window moved, it follows it.
+    help->hide();
+    m_main->move(300, 200);
+    help->show();
+    QVERIFY(qAbs(help->frameGeometry().center().x() - m_main->frameGeometry().center().x()) <= 1);
 }
 
 QTEST_MAIN(tst_SupportWindows)
