@@ -9,7 +9,8 @@
 namespace {
 
 // Start-up measurement hook: with SETTINGS_EXIT_AFTER_FIRST_PAINT set, the
-// program quits as soon as the photograph has been painted once.
+// program quits once the photograph has been painted in place. A paint that
+// moved the panel (its centring) does not count: another one follows.
 class ExitAfterFirstPaint : public QObject
 {
 public:
@@ -19,8 +20,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            auto *panel = static_cast<QWidget *>(watched);
+            const QPoint before = panel->pos();
+            QTimer::singleShot(0, this, [panel, before] {
+                if (panel->pos() == before)
+                    QCoreApplication::quit();
+            });
         }
         return false;
     }

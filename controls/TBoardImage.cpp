@@ -172,7 +172,14 @@ void TBoardImage::paintEvent(QPaintEvent *)
     }
     if (m_centerOnForm && parentWidget()) {
         const QSize outer = outerSizeOf(parentWidget());
-        move((outer.width() - width()) / 2, (outer.height() - height()) / 2);
+        const QPoint centred((outer.width() - width()) / 2, (outer.height() - height()) / 2);
+        if (centred != pos()) {
+            move(centred);
+            // Qt has already set up this paint for the old position: drawing
+            // now would land offset. Paint again where the panel now stands.
+            update();
+            return;
+        }
     }
 
     guarded(this, [this] {

@@ -1,0 +1,140 @@
+# Shared helpers for end-to-end tests of the real binary: a private X
+# server with a window manager, the program under test, window lookup,
+# screenshots and pixel checks. Source it from a test script running under
+# dbus-run-session (otherwise Qt starts a session bus that outlives it).
+#
+#   source lib.sh
+#   start_xvfb; start_wm; start_app ./Settings
+#   wid=$(wait_window "Setup")
+#   screenshot shot.png
+#   ...
+# cleanup runs on exit and stops everything these helpers started.
+
+set -uo pipefail
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+E2E_PIDS=()
+APP_PID=
+E2E_TIMEOUT=${E2E_TIMEOUT:-30}
+
+# ImageMagick from the system, not whatever else is called convert on PATH.
+IM_CONVERT=${IM_CONVERT:-/usr/bin/convert}
+IM_COMPARE=${IM_COMPARE:-/usr/bin/compare}
+IM_IMPORT=${IM_IMPORT:-/usr/bin/import}
+
+e2e_log() { echo "[e2e] $*" >&2; }
+e2e_fail() { echo "[e2e] FAIL: $*" >&2; exit 1; }
+
+# Polls a command until it succeeds or the timeout (seconds) runs out.
+poll() {
+    local timeout=$1; shift
+    local deadline=$((SECONDS + timeout))
+    until "$@"; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.1
+    done
+}
+
+# Starts Xvfb on the first free display; exports DISPLAY.
+start_xvfb() {
+    local screen=${1:-1280x1024x24}
+    : >"$E2E_TMP/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$E2E_TMP/display" \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    poll 20 test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+    poll 20 xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
+    e2e_log "Xvfb on $DISPLAY"
+}
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Starts openbox and waits until it manages the screen.
+start_wm() {
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    poll 20 wm_ready || e2e_fail "openbox did not start"
+}
+
+# Starts the program in the background; its output goes to $E2E_TMP/app.log.
+start_app() {
+    QT_QPA_PLATFORM=xcb "$@" >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+    E2E_PIDS+=($APP_PID)
+    e2e_log "started $1 as $APP_PID"
+}
+
+app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+
+_find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+_window_found() { [ -n "$(_find_window "$1")" ]; }
+
+# Prints the id of the visible window titled exactly NAME.
+wait_window() {
+    local name=$1 timeout=${2:-$E2E_TIMEOUT}
+    poll "$timeout" _window_found "$name" || e2e_fail "no window titled '$name'"
+    _find_window "$name"
+}
+
+# Sets X, Y (client area on the screen), WIDTH, HEIGHT of a window. (xdotool's
+# own geometry counts the frame offset twice under a reparenting manager.)
+window_geometry() {
+    local info
+    info=$(xwininfo -id "$1") || return 1
+    X=$(sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' <<<"$info")
+    Y=$(sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' <<<"$info")
+    WIDTH=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$info")
+    HEIGHT=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' <<<"$info")
+}
+
+# Number of visible windows the program has mapped (main window, menus,
+# popups), to wait for one to open or close.
+app_window_count() {
+    xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l
+}
+
+# Prints the window manager's frame extents: left right top bottom.
+frame_extents() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null |
+        sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p'
+}
+
+screenshot() { "$IM_IMPORT" -window root "$1"; }
+
+# Prints "r g b" of one pixel of an image file.
+pixel_at() {
+    "$IM_CONVERT" "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
+        sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' | head -n1
+}
+
+# Counts pixels that differ by more than FUZZ between a WxH block of image
+# A at (ax, ay) and the same-sized block of image B at (bx, by).
+block_difference() {
+    local a=$1 ax=$2 ay=$3 b=$4 bx=$5 by=$6 w=$7 h=$8 fuzz=${9:-4%}
+    "$IM_CONVERT" "$a" -crop "${w}x${h}+${ax}+${ay}" +repage "$E2E_TMP/block_a.png"
+    "$IM_CONVERT" "$b" -crop "${w}x${h}+${bx}+${by}" +repage "$E2E_TMP/block_b.png"
+    "$IM_COMPARE" -metric AE -fuzz "$fuzz" "$E2E_TMP/block_a.png" "$E2E_TMP/block_b.png" \
+        null: 2>&1 | sed 's/[^0-9.].*//'
+}
+
+# Waits until the program has ended; fails after the timeout.
+wait_exit() {
+    local timeout=${1:-10}
+    poll "$timeout" eval '! app_running' || e2e_fail "the program is still running"
+    wait "$APP_PID" 2>/dev/null
+}
+
+cleanup() {
+    local pid
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${E2E_PIDS[i]}
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    if [ -n "${E2E_KEEP:-}" ]; then
+        e2e_log "kept $E2E_TMP"
+    else
+        rm -rf "$E2E_TMP"
+    fi
+}
+trap cleanup EXIT

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Start-up of the real program: the main window "Setup" appears maximised
+# with the card photograph centred on it, and File > Exit ends the program.
+# Usage: startup.sh SETTINGS_EXECUTABLE PHOTOGRAPH_JPEG
+source "$(dirname "$0")/lib.sh"
+
+exe=$1
+photo=$2
+"$IM_CONVERT" "$photo" "$E2E_TMP/reference.png" || e2e_fail "cannot decode $photo"
+
+start_xvfb 1280x1024x24
+start_wm
+start_app "$exe"
+wid=$(wait_window "Setup")
+
+# Maximised: the frame fills the screen's width.
+maximised() {
+    window_geometry "$wid"
+    read -r fl fr ft fb <<<"$(frame_extents "$wid")"
+    ((WIDTH + ${fl:-0} + ${fr:-0} >= 1280))
+}
+poll 20 maximised || e2e_fail "the main window is not maximised (${WIDTH}x${HEIGHT})"
+window_geometry "$wid"
+read -r fl fr ft fb <<<"$(frame_extents "$wid")"
+frame_w=$((WIDTH + fl + fr))
+frame_h=$((HEIGHT + ft + fb))
+e2e_log "client ${WIDTH}x${HEIGHT}+${X}+${Y}, frame ${frame_w}x${frame_h}"
+
+# The client area starts below the menu bar, on the first white row that
+# follows a row of another colour.
+client_top() {
+    local y previous=
+    for ((y = Y; y < Y + 80; y++)); do
+        pixel=$(pixel_at "$E2E_TMP/shot.png" $((X + 4)) "$y")
+        if [ "$pixel" = "255 255 255" ] && [ -n "$previous" ] && [ "$previous" != "$pixel" ]; then
+            echo "$y"
+            return 0
+        fi
+        previous=$pixel
+    done
+    return 1
+}
+
+# The panel centres itself on the window's outer size, measured from the
+# client area's corner.
+patches=("20 20" "300 20" "560 60" "30 400" "300 380" "540 420" "250 100")
+matches=0
+photo_shown() {
+    screenshot "$E2E_TMP/shot.png" || return 1
+    top=$(client_top) || return 1
+    panel_x=$((X + (frame_w - 600) / 2))
+    panel_y=$((top + (frame_h - 447) / 2))
+    matches=0
+    for patch in "${patches[@]}"; do
+        read -r px py <<<"$patch"
+        diff=$(block_difference "$E2E_TMP/shot.png" $((panel_x + px)) $((panel_y + py)) \
+            "$E2E_TMP/reference.png" "$px" "$py" 16 16)
+        [ "${diff%.*}" -le 8 ] 2>/dev/null && matches=$((matches + 1))
+    done
+    # Windows opened over the photograph at start-up may hide a few patches.
+    ((matches >= ${#patches[@]} - 2))
+}
+poll 20 photo_shown ||
+    e2e_fail "photograph not found at ($panel_x, $panel_y): $matches of ${#patches[@]} patches match"
+e2e_log "photograph at ($panel_x, $panel_y), $matches of ${#patches[@]} patches match"
+cp "$E2E_TMP/shot.png" "${E2E_SHOT:-/dev/null}" 2>/dev/null
+
+# File > Exit from the keyboard: the menu opens, "E" chooses Exit.
+xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+windows=$(app_window_count)
+xdotool key --clearmodifiers alt+f
+poll 10 eval '(( $(app_window_count) > windows ))' || e2e_fail "the File menu did not open"
+xdotool key e
+wait_exit 10
+e2e_log "File > Exit ended the program"
+echo "1 passed, 0 failed"
