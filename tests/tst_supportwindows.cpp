@@ -243,6 +243,11 @@ void tst_SupportWindows::windowsAreNamedOwnedAndStayOnTop()
     QCOMPARE(header->geometry().topLeft(), QPoint(0, 0));
     QCOMPARE(header->width(), m_main->centralWidget()->width());
     QVERIFY(header->alignment() & Qt::AlignHCenter);
+    // Aligned to the top, it spans the client area after a resize too.
+    m_main->show();
+    m_main->resize(1000, 700);
+    QCOMPARE(header->geometry(), QRect(0, 0, m_main->centralWidget()->width(), header->height()));
+    QVERIFY(header->height() > 0);
 
     struct Expect { QWidget *form; const char *name; QString caption; };
     const Expect forms[] = {
