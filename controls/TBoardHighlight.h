@@ -64,6 +64,10 @@ public:
     static void TintEllipse(QImage &Bitmap, int W1, int H1, float Strength, TColor Color,
                             bool Glowing);
 
+    // Captures the photograph beneath the circle and computes the rest,
+    // glow and hot images from it; run once, by the first paint.
+    void BuildImages();
+
     // Mouse-enter and mouse-leave notifications. The platform's come with
     // WParam 0; a circle forwards them to its linked circles with WParam 1,
     // which are not forwarded again. Callable directly (tour, menus).
@@ -123,7 +127,6 @@ protected:
 
 private:
     void Prepare();
-    void BuildImages();
     QImage CaptureBackground() const;
     bool ParentIsBoardImage() const;
     bool IsLinkedTo(const TBoardHighlight *other) const;
