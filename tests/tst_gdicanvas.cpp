@@ -207,7 +207,8 @@ void tst_GdiCanvas::degenerateShapesDrawNothing_data()
     QTest::newRow("flat ellipse") << int(Oval) << QRect(3, 3, 5, 0);
     QTest::newRow("empty round rect") << int(Round) << QRect(3, 3, 0, 0);
     QTest::newRow("far away") << int(Oval) << QRect(5000, -7000, 30, 30);
-    QTest::newRow("too big to compute") << int(Oval) << QRect(-1 << 28, -1 << 28, 1 << 29, 1 << 29);
+    QTest::newRow("too big to compute") << int(Oval)
+                                        << QRect(-1 << 28, -1 << 28, 1 << 29, 1 << 29);
 }
 
 void tst_GdiCanvas::degenerateShapesDrawNothing()

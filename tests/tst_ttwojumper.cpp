@@ -74,6 +74,7 @@ private Q_SLOTS:
     void backgroundFollowsTheParentPanel();
     void sizeSwapsOnlyAfterFirstPaintAcrossPairs_data();
     void sizeSwapsOnlyAfterFirstPaintAcrossPairs();
+    void shownJumperSwapsSizeOnItsNextPaint();
     void clickTogglesBeforeOnClickRuns();
     void mouseClickNeedsLeftPressAndReleaseInside_data();
     void mouseClickNeedsLeftPressAndReleaseInside();
@@ -431,6 +432,26 @@ void tst_TTwoJumper::sizeSwapsOnlyAfterFirstPaintAcrossPairs()
     reference.resize(finalSize);
     reference.setOrientation(jumper.Orientation());
     QCOMPARE(image, picture(&reference));
+}
+
+// The swap happens inside a paint of the window's backing store; guards
+// against it leaving the control in its old shape or upsetting Qt.
+void tst_TTwoJumper::shownJumperSwapsSizeOnItsNextPaint()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    TRadioPanel panel;
+    auto *jumper = new TTwoJumper(&panel);
+    jumper->move(20, 20);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_VERIFY(jumper->FPaintedOnce);
+
+    jumper->setOrientation(otLeft);
+    QTRY_COMPARE(jumper->size(), QSize(18, 34));
+    QTRY_VERIFY(!jumper->FSwapPending);
+    QTRY_COMPARE(jumper->FRotatedBitmap.size(), QSize(18, 34));
+    QCOMPARE(jumper->FWorkBitmap.size(), QSize(34, 18));
+    QCOMPARE(jumper->pos(), QPoint(20, 20));
 }
 
 void tst_TTwoJumper::clickTogglesBeforeOnClickRuns()
