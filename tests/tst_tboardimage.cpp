@@ -1,0 +1,439 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QTest>
+
+#include <memory>
+
+#include "HighlightTypes.h"
+#include "Messages.h"
+#include "TBoardHighlight.h"
+#include "TBoardImage.h"
+#include "TMainMenu.h"
+#include "TPicture.h"
+#include "TPopupForm.h"
+
+namespace {
+
+// Counts the paints that reach the panel.
+class CountingBoard : public TBoardImage
+{
+public:
+    using TBoardImage::TBoardImage;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        TBoardImage::paintEvent(event);
+    }
+};
+
+QImage solidImage(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Delivers every paint already asked for (update requests are posted events).
+void flushPaints()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void setGraphic(TBoardImage &board, const QImage &image)
+{
+    TPicture picture;
+    picture.setGraphic(image);
+    board.setPicture(&picture);
+}
+
+// A plain window with a plain container holding the panel: the container is
+// not a window's client area, so the panel centres on its own size.
+struct Stage
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QWidget *container = new QWidget(window.get());
+    CountingBoard *board = new CountingBoard(container);
+
+    explicit Stage(const QSize &containerSize = QSize(900, 700))
+    {
+        window->resize(containerSize + QSize(40, 40));
+        container->setGeometry(QRect(QPoint(20, 20), containerSize));
+    }
+    bool show()
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
+} // namespace
+
+class tst_TBoardImage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void constructorSetsDefaults();
+    void equalValueSettersRepaintNothing_data();
+    void equalValueSettersRepaintNothing();
+    void targetRectFollowsMode_data();
+    void targetRectFollowsMode();
+    void autoSizeTakesPictureSizeAndKeepsPosition();
+    void autoSizeOffKeepsPanelSize();
+    void aspectRatioSurvivesEmptyPicture();
+    void opaqueOnlyWhenPictureCoversPanel_data();
+    void opaqueOnlyWhenPictureCoversPanel();
+    void paintDrawsPictureIntoTargetRectOnly();
+    void noPictureDrawsNothing();
+    void centresOnParent_data();
+    void centresOnParent();
+    void centresOnOuterSizeOfMainWindow();
+    void homeRecordedOnceAtFirstPaint();
+    void parentResizeRecentresAtNextPaint();
+    void startTourWithoutFirstDoesNothing();
+    void startTourOpensAndPinsFirstPopup();
+    void leftPressNeverMovesPanel();
+};
+
+void tst_TBoardImage::init()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_TBoardImage::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_TBoardImage::constructorSetsDefaults()
+{
+    TBoardImage board;
+    QCOMPARE(board.size(), QSize(105, 105));
+    QVERIFY(board.AutoSize());
+    QVERIFY(board.Scale());
+    QVERIFY(board.CenterOnForm());
+    QVERIFY(!board.Center());
+    QVERIFY(!board.Stretch());
+    QVERIFY(!board.Transparent());
+    QVERIFY(!board.First());
+    QVERIFY(!board.Menu());
+    QVERIFY(!board.FHomeTaken);
+    QCOMPARE(board.FAspectRatio, 1.0);
+    QVERIFY(!board.Picture()->hasGraphic());
+    QCOMPARE(QString::fromLatin1(board.metaObject()->className()), QStringLiteral("TBoardImage"));
+}
+
+void tst_TBoardImage::equalValueSettersRepaintNothing_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::newRow("Stretch") << QByteArray("Stretch");
+    QTest::newRow("Center") << QByteArray("Center");
+    QTest::newRow("Scale") << QByteArray("Scale");
+    QTest::newRow("Transparent") << QByteArray("Transparent");
+}
+
+// A setter given the value it holds must not repaint; a new value must.
+void tst_TBoardImage::equalValueSettersRepaintNothing()
+{
+    QFETCH(QByteArray, property);
+    Stage stage;
+    stage.board->setCenterOnForm(false);
+    setGraphic(*stage.board, solidImage(50, 40, qRgb(10, 200, 30)));
+    QVERIFY(stage.show());
+    QTRY_VERIFY(stage.board->paints > 0);
+    flushPaints();
+    const int paints = stage.board->paints;
+    const QSize size = stage.board->size();
+
+    const bool current = stage.board->property(property).toBool();
+    QVERIFY(stage.board->setProperty(property, current));
+    flushPaints();
+    QCOMPARE(stage.board->paints, paints);
+    QCOMPARE(stage.board->size(), size);
+
+    QVERIFY(stage.board->setProperty(property, !current));
+    QCOMPARE(stage.board->property(property).toBool(), !current);
+    QTRY_VERIFY(stage.board->paints > paints);
+}
+
+void tst_TBoardImage::targetRectFollowsMode_data()
+{
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("center");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QRect>("expected");
+    // The panel is 100 x 80.
+    QTest::newRow("stretch wins over center") << true << true << QSize(30, 20)
+                                             << QRect(0, 0, 100, 80);
+    QTest::newRow("plain at the corner") << false << false << QSize(30, 20)
+                                        << QRect(0, 0, 30, 20);
+    QTest::newRow("centred") << false << true << QSize(30, 20) << QRect(35, 30, 30, 20);
+    QTest::newRow("centred, odd difference truncates") << false << true << QSize(31, 21)
+                                                      << QRect(34, 29, 31, 21);
+    QTest::newRow("centred, larger picture goes negative") << false << true << QSize(125, 95)
+                                                          << QRect(-12, -7, 125, 95);
+}
+
+void tst_TBoardImage::targetRectFollowsMode()
+{
+    QFETCH(bool, stretch);
+    QFETCH(bool, center);
+    QFETCH(QSize, picture);
+    QFETCH(QRect, expected);
+    TBoardImage board;
+    board.setAutoSize(false);
+    board.resize(100, 80);
+    setGraphic(board, solidImage(picture.width(), picture.height(), qRgb(1, 2, 3)));
+    board.setStretch(stretch);
+    board.setCenter(center);
+    QCOMPARE(board.TargetRect(), expected);
+}
+
+void tst_TBoardImage::autoSizeTakesPictureSizeAndKeepsPosition()
+{
+    TBoardImage board;
+    board.move(7, 9);
+    setGraphic(board, solidImage(64, 48, qRgb(1, 2, 3)));
+    QCOMPARE(board.geometry(), QRect(7, 9, 64, 48));
+
+    int w = 1;
+    int h = 1;
+    QVERIFY(board.CanAutoSize(w, h));
+    QCOMPARE(QSize(w, h), QSize(64, 48));
+
+    // Switching AutoSize back on consults the query again.
+    board.setAutoSize(false);
+    board.resize(10, 10);
+    board.setAutoSize(true);
+    QCOMPARE(board.geometry(), QRect(7, 9, 64, 48));
+}
+
+void tst_TBoardImage::autoSizeOffKeepsPanelSize()
+{
+    TBoardImage board;
+    board.setAutoSize(false);
+    board.setGeometry(142, 112, 600, 447);
+    setGraphic(board, solidImage(64, 48, qRgb(1, 2, 3)));
+    QCOMPARE(board.geometry(), QRect(142, 112, 600, 447));
+}
+
+void tst_TBoardImage::aspectRatioSurvivesEmptyPicture()
+{
+    TBoardImage board;
+    setGraphic(board, solidImage(200, 100, qRgb(1, 2, 3)));
+    QCOMPARE(board.FAspectRatio, 0.5);
+    board.Picture()->clear();
+    QCOMPARE(board.FAspectRatio, 0.5);
+    QVERIFY(!board.testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
+void tst_TBoardImage::opaqueOnlyWhenPictureCoversPanel_data()
+{
+    QTest::addColumn<QSize>("panel");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<bool>("opaque");
+    QTest::newRow("stretched") << QSize(100, 80) << QSize(10, 10) << true << false << true;
+    QTest::newRow("picture covers panel") << QSize(100, 80) << QSize(100, 80) << false << false
+                                          << true;
+    QTest::newRow("picture too narrow") << QSize(100, 80) << QSize(99, 200) << false << false
+                                        << false;
+    QTest::newRow("picture too low") << QSize(100, 80) << QSize(200, 79) << false << false
+                                     << false;
+    QTest::newRow("transparent") << QSize(100, 80) << QSize(10, 10) << true << true << false;
+}
+
+void tst_TBoardImage::opaqueOnlyWhenPictureCoversPanel()
+{
+    QFETCH(QSize, panel);
+    QFETCH(QSize, picture);
+    QFETCH(bool, stretch);
+    QFETCH(bool, transparent);
+    QFETCH(bool, opaque);
+    TBoardImage board;
+    board.setAutoSize(false);
+    board.resize(panel);
+    board.setStretch(stretch);
+    board.setTransparent(transparent);
+    setGraphic(board, solidImage(picture.width(), picture.height(), qRgb(1, 2, 3)));
+    QCOMPARE(board.testAttribute(Qt::WA_OpaquePaintEvent), opaque);
+    QCOMPARE(board.Picture()->Transparent(), transparent);
+}
+
+void tst_TBoardImage::paintDrawsPictureIntoTargetRectOnly()
+{
+    TBoardImage board;
+    board.setAutoSize(false);
+    board.setCenterOnForm(false);
+    board.resize(40, 30);
+    board.setCenter(true);
+    setGraphic(board, solidImage(10, 6, qRgb(200, 0, 0)));
+    QImage canvas(40, 30, QImage::Format_RGB32);
+    canvas.fill(qRgb(0, 0, 255));
+    board.render(&canvas, {}, {}, QWidget::RenderFlags());
+    QCOMPARE(canvas.pixel(15, 12), qRgb(200, 0, 0));
+    QCOMPARE(canvas.pixel(24, 17), qRgb(200, 0, 0));
+    QCOMPARE(canvas.pixel(14, 12), qRgb(0, 0, 255));
+    QCOMPARE(canvas.pixel(25, 17), qRgb(0, 0, 255));
+    QCOMPARE(canvas.pixel(15, 18), qRgb(0, 0, 255));
+    QVERIFY(!board.FDrawing);
+}
+
+void tst_TBoardImage::noPictureDrawsNothing()
+{
+    TBoardImage board;
+    board.setCenterOnForm(false);
+    QImage canvas(105, 105, QImage::Format_RGB32);
+    canvas.fill(qRgb(0, 0, 255));
+    const QImage before = canvas;
+    board.render(&canvas, {}, {}, QWidget::RenderFlags());
+    QCOMPARE(canvas, before);
+    QCOMPARE(board.FAspectRatio, 1.0);
+}
+
+void tst_TBoardImage::centresOnParent_data()
+{
+    QTest::addColumn<QSize>("parent");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("larger parent") << QSize(900, 700) << QPoint(150, 126);
+    QTest::newRow("same size") << QSize(600, 447) << QPoint(0, 0);
+    QTest::newRow("difference -5 gives -2") << QSize(595, 442) << QPoint(-2, -2);
+    QTest::newRow("difference -1 gives 0") << QSize(599, 446) << QPoint(0, 0);
+    QTest::newRow("odd difference truncates") << QSize(901, 448) << QPoint(150, 0);
+}
+
+void tst_TBoardImage::centresOnParent()
+{
+    QFETCH(QSize, parent);
+    QFETCH(QPoint, expected);
+    Stage stage(parent);
+    stage.board->setAutoSize(false);
+    stage.board->setStretch(true);
+    stage.board->setGeometry(142, 112, 600, 447);
+    setGraphic(*stage.board, solidImage(600, 447, qRgb(1, 2, 3)));
+    QVERIFY(stage.show());
+    QTRY_COMPARE(stage.board->pos(), expected);
+}
+
+// In a main window the panel's parent is the central widget; the panel
+// centres on the window's outer size, menu bar and frame included.
+void tst_TBoardImage::centresOnOuterSizeOfMainWindow()
+{
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&File"));
+    auto *client = new QWidget(&window);
+    window.setCentralWidget(client);
+    auto *board = new TBoardImage(client);
+    board->setAutoSize(false);
+    board->setGeometry(5, 5, 200, 100);
+    window.resize(500, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize outer = window.frameGeometry().size();
+    QVERIFY(client->height() < outer.height()); // the menu bar takes its share
+    QTRY_COMPARE(board->pos(),
+                 QPoint((outer.width() - 200) / 2, (outer.height() - 100) / 2));
+}
+
+void tst_TBoardImage::homeRecordedOnceAtFirstPaint()
+{
+    Stage stage;
+    stage.board->setAutoSize(false);
+    stage.board->setGeometry(142, 112, 600, 447);
+    QVERIFY(!stage.board->FHomeTaken);
+    QVERIFY(stage.show());
+    QTRY_VERIFY(stage.board->FHomeTaken);
+    QCOMPARE(stage.board->FHomeLeft, 142);
+    QCOMPARE(stage.board->FHomeTop, 112);
+    QTRY_COMPARE(stage.board->pos(), QPoint(150, 126));
+
+    stage.board->move(3, 4);
+    stage.board->repaint();
+    QCOMPARE(stage.board->FHomeLeft, 142);
+    QCOMPARE(stage.board->FHomeTop, 112);
+}
+
+void tst_TBoardImage::parentResizeRecentresAtNextPaint()
+{
+    Stage stage;
+    stage.board->setAutoSize(false);
+    stage.board->setGeometry(0, 0, 600, 447);
+    QVERIFY(stage.show());
+    QTRY_COMPARE(stage.board->pos(), QPoint(150, 126));
+    stage.container->resize(700, 500);
+    stage.board->update();
+    QTRY_COMPARE(stage.board->pos(), QPoint(50, 26));
+    QCOMPARE(stage.board->FHomeLeft, 0);
+}
+
+void tst_TBoardImage::startTourWithoutFirstDoesNothing()
+{
+    Stage stage;
+    stage.board->setCenterOnForm(false);
+    QVERIFY(stage.show());
+    const QRect geometry = stage.board->geometry();
+    QCOMPARE(SendMessage(stage.board, WM_STARTTOUR, 0, 0), qintptr(0));
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::topLevelWidgets().size(), 1);
+    QCOMPARE(stage.board->geometry(), geometry);
+}
+
+// The tour acts as enter, click and leave on the First circle: its popup
+// must be open and pinned afterwards, also when it was open before.
+void tst_TBoardImage::startTourOpensAndPinsFirstPopup()
+{
+    QMainWindow window;
+    auto *menu = new TMainMenu(&window, window.menuBar());
+    auto *client = new QWidget(&window);
+    window.setCentralWidget(client);
+    auto *board = new TBoardImage(client);
+    board->setCenterOnForm(false);
+    board->setAutoSize(false);
+    board->setGeometry(0, 0, 300, 200);
+    setGraphic(*board, solidImage(300, 200, qRgb(30, 120, 60)));
+    board->setMenu(menu);
+    auto *circle = new TBoardHighlight(board);
+    circle->setHighlightType(htSettings);
+    circle->setTitle(QStringLiteral("&Communication Protocol"));
+    circle->setGeometry(134, 100, 23, 14);
+    board->setFirst(circle);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    for (int round = 0; round < 2; ++round) {
+        SendMessage(board, WM_STARTTOUR, 0, 0);
+        QVERIFY(circle->FPopup);
+        QTRY_VERIFY(circle->FPopup->isVisible());
+        QVERIFY(circle->FPinned);
+    }
+}
+
+void tst_TBoardImage::leftPressNeverMovesPanel()
+{
+    Stage stage;
+    stage.board->setCenterOnForm(false);
+    stage.board->move(30, 40);
+    setGraphic(*stage.board, solidImage(100, 80, qRgb(1, 2, 3)));
+    QVERIFY(stage.show());
+    const QRect geometry = stage.board->geometry();
+    QTest::mousePress(stage.board, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(stage.board, QPoint(60, 50));
+    QTest::mouseRelease(stage.board, Qt::LeftButton, {}, QPoint(60, 50));
+    QCoreApplication::processEvents();
+    QCOMPARE(stage.board->geometry(), geometry);
+    QCOMPARE(QApplication::topLevelWidgets().size(), 1);
+}
+
+QTEST_MAIN(tst_TBoardImage)
+#include "tst_tboardimage.moc"
