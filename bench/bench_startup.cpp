@@ -1,0 +1,186 @@
+// Start-up cost of the program against a bare Qt window showing the same
+// photograph, and our libjpeg decoder against a plain libjpeg decode loop.
+// Both comparisons are printed as ratios of medians at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <jpeglib.h>
+
+#include "JpegDecoder.h"
+
+extern char **environ;
+
+namespace {
+
+// Runs the program until it quits after its first paint; returns seconds,
+// or a negative value when it failed or hung.
+double runToFirstPaint(const char *exe)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    env.emplace_back("SETTINGS_EXIT_AFTER_FIRST_PAINT=1");
+    std::vector<char *> envp;
+    for (std::string &entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char *argv[] = {const_cast<char *>(exe), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return elapsed.count();
+}
+
+void startup(benchmark::State &state, const char *exe)
+{
+    for (auto _ : state) {
+        const double seconds = runToFirstPaint(exe);
+        if (seconds < 0) {
+            state.SkipWithError("the program did not quit after its first paint");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_StartupSettings(benchmark::State &state) { startup(state, SETTINGS_EXE); }
+void BM_StartupBareQt(benchmark::State &state) { startup(state, BARE_WINDOW_EXE); }
+
+const QByteArray &photograph()
+{
+    static const QByteArray data = [] {
+        QFile file(QStringLiteral(SETTINGS_SOURCE_DIR "/app/card.jpg"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    return data;
+}
+
+void BM_DecodeJpegDecoder(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QImage image = JpegDecoder::decode(photograph());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The floor: libjpeg alone, into one reused buffer.
+void BM_DecodePlainLibjpeg(benchmark::State &state)
+{
+    const QByteArray &data = photograph();
+    std::vector<unsigned char> pixels(600 * 447 * 4);
+    for (auto _ : state) {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
+                     static_cast<unsigned long>(data.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&cinfo);
+        pixels.resize(size_t(cinfo.output_width) * cinfo.output_height * 4);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = pixels.data() + size_t(cinfo.output_scanline) * cinfo.output_width * 4;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+BENCHMARK(BM_StartupSettings)->UseManualTime()->Iterations(5)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupBareQt)->UseManualTime()->Iterations(5)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeJpegDecoder)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePlainLibjpeg)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+// Keeps the median of each benchmark's repetitions for the closing ratios.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> medians;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void printRatio(const MedianReporter &reporter, const char *what, const std::string &ours,
+                const std::string &reference)
+{
+    const auto a = reporter.medians.find(ours);
+    const auto b = reporter.medians.find(reference);
+    if (a == reporter.medians.end() || b == reporter.medians.end() || b->second <= 0)
+        return;
+    std::printf("%s: %.3f (%s %.2f ms / %s %.2f ms, medians)\n", what, a->second / b->second,
+                ours.c_str(), a->second, reference.c_str(), b->second);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printRatio(reporter, "start-up to first paint, program / bare Qt window",
+               "BM_StartupSettings", "BM_StartupBareQt");
+    printRatio(reporter, "decode, JpegDecoder / plain libjpeg", "BM_DecodeJpegDecoder",
+               "BM_DecodePlainLibjpeg");
+    return 0;
+}
