@@ -25,6 +25,12 @@ class TJumperBase : public QWidget
     Q_PROPERTY(JumperTypes::TBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
 
 public:
+    // Also reachable through the class (TTwoJumper::otLeft), the way
+    // generated form code names the values of a control's enum property.
+    using enum JumperTypes::TOrientationType;
+    using enum JumperTypes::TBorderStyle;
+    using enum JumperTypes::TJumperState;
+
     ~TJumperBase() override;
 
     TColor BaseColor() const { return FBaseColor; }

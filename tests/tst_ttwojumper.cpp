@@ -115,6 +115,9 @@ void tst_TTwoJumper::newJumperHasDeclaredDefaults()
     QCOMPARE(jumper.Orientation(), otLeft);
     QVERIFY(jumper.setProperty("BorderStyle", QVariant::fromValue(bsNone)));
     QCOMPARE(jumper.BorderStyle(), bsNone);
+    // Generated form code names the values through the class.
+    jumper.setOrientation(TTwoJumper::otRight);
+    QCOMPARE(jumper.Orientation(), otRight);
 }
 
 void tst_TTwoJumper::workedExampleHoldsToThePixel_data()
