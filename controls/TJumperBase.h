@@ -68,7 +68,7 @@ public:
 protected:
     TJumperBase(QWidget *parent, int width, int height);
 
-    // Step 5 and 6 of the paint: base, cap and pins on the work picture,
+    // Steps 5 and 6 of the paint: base, cap and pins on the work picture,
     // W by H, whose background is already drawn.
     virtual void DrawPicture(GdiCanvas &canvas, int W, int H) = 0;
 
