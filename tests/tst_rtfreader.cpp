@@ -123,7 +123,8 @@ private slots:
     void specialCharacters();
     void fontTableNamesFontsByNumber();
     void autoColourEntryLeavesTextUncoloured();
-    void fontCharsetChoosesTheCodePage();
+    void codePageDecidesHexBytes_data();
+    void codePageDecidesHexBytes();
     void paragraphFormatsReachTheBlocks();
 
     void malformedInputReadsBestEffort_data();
@@ -339,15 +340,36 @@ void tst_RtfReader::autoColourEntryLeavesTextUncoloured()
     QVERIFY(!formatOf(doc, "f").hasProperty(QTextFormat::ForegroundBrush));
 }
 
-// \'hh bytes in a font with a Cyrillic charset are Cyrillic letters, not
-// Latin ones.
-void tst_RtfReader::fontCharsetChoosesTheCodePage()
+void tst_RtfReader::codePageDecidesHexBytes_data()
 {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("font charset")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}"
+                      "{\\f1\\fcharset204 Arial;}}\\f1\\'c0\\'e1\\f0\\'c0}")
+        << QString::fromUtf8("\u0410\u0431\u00c0");
+    QTest::newRow("document code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'c0}") << QString::fromUtf8("\u0410");
+    QTest::newRow("double-byte code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0x}") << QString::fromUtf8("\u3042x");
+    QTest::newRow("double-byte with ASCII trail byte")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'83e\\'83X\\'83gx}")
+        << QString::fromUtf8("\u30c6\u30b9\u30c8x");
+    QTest::newRow("lead byte at end") << QByteArray("{\\rtf1\\ansi\\ansicpg932 x\\'83}")
+                                      << QString("x");
+}
+
+// \'hh bytes are characters of the code page in force: a Cyrillic font's
+// bytes are not Latin letters, and a double-byte pair is one character.
+void tst_RtfReader::codePageDecidesHexBytes()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+
     QTextDocument doc;
-    RtfReader::read("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial;}}"
-                    "\\f1\\'c0\\'e1\\f0\\'c0}",
-                    &doc);
-    QCOMPARE(rawText(doc), QString::fromUtf8("\u0410\u0431\u00c0"));
+    RtfReader::read(rtf, &doc);
+    QCOMPARE(rawText(doc), text);
 }
 
 void tst_RtfReader::paragraphFormatsReachTheBlocks()

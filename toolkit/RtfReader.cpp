@@ -54,6 +54,18 @@ int codePageOfCharset(int charset)
     }
 }
 
+// Whether byte starts a two-byte character in a double-byte code page.
+bool isLeadByte(int codePage, uchar byte)
+{
+    switch (codePage) {
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950: return byte >= 0x81 && byte <= 0xFE;
+    default: return false;
+    }
+}
+
 // Limits that keep hostile input from growing anything without bound.
 constexpr int MaxWordLength = 32;       // longer control words are cut
 constexpr int MaxFontNameLength = 256;
@@ -163,6 +175,7 @@ private:
     CharState m_textChars;
     QByteArray m_bytes;         // \'hh bytes not yet decoded
     int m_bytesCodePage = 1252;
+    bool m_trailExpected = false; // the last byte began a double-byte character
     int m_fallbackLeft = 0;
     bool m_paragraphOpen = false; // text or a mark since the last \par
 
@@ -555,7 +568,9 @@ void Parser::textByte(uchar byte)
             appendChar(QLatin1Char('\t'));
         return;  // other control bytes are not text
     }
-    if (byte < 0x80)
+    // The second byte of a double-byte character is often written as a plain
+    // ASCII letter after a \'hh lead byte.
+    if (byte < 0x80 && !m_trailExpected)
         appendChar(QChar(byte));
     else
         appendByte(byte);
@@ -572,6 +587,7 @@ void Parser::appendByte(uchar byte)
     if (m_text.isEmpty() && m_bytes.isEmpty())
         m_textChars = state().chars;
     m_bytesCodePage = page;
+    m_trailExpected = !m_trailExpected && isLeadByte(page, byte);
     m_bytes.append(char(byte));
     m_paragraphOpen = true;
 }
@@ -612,6 +628,7 @@ void Parser::flushBytes()
             m_text.append(cp1252(uchar(byte)));
     }
     m_bytes.clear();
+    m_trailExpected = false;
 }
 
 void Parser::flushText()
@@ -754,6 +771,8 @@ bool RtfReader::isRtf(const QByteArray &data)
 
 void RtfReader::read(const QByteArray &data, QTextDocument *document)
 {
+    if (!document)
+        return;
     // Loading is not an edit the user could undo, and recording every run
     // and paragraph for undo costs more than reading them.
     const bool undo = document->isUndoRedoEnabled();

@@ -20,7 +20,8 @@ public:
     // Groups nested deeper than this share the state of the deepest one.
     static constexpr int MaxDepth = 1024;
 
-    // Replaces the whole contents of document with the text of data.
+    // Replaces the whole contents of document with the text of data; a null
+    // document is left alone.
     static void read(const QByteArray &data, QTextDocument *document);
 
     // Whether data would be read as RTF rather than as plain text.
