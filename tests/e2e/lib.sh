@@ -112,10 +112,15 @@ pixel_at() {
 # A at (ax, ay) and the same-sized block of image B at (bx, by).
 block_difference() {
     local a=$1 ax=$2 ay=$3 b=$4 bx=$5 by=$6 w=$7 h=$8 fuzz=${9:-4%}
-    "$IM_CONVERT" "$a" -crop "${w}x${h}+${ax}+${ay}" +repage "$E2E_TMP/block_a.png"
-    "$IM_CONVERT" "$b" -crop "${w}x${h}+${bx}+${by}" +repage "$E2E_TMP/block_b.png"
-    "$IM_COMPARE" -metric AE -fuzz "$fuzz" "$E2E_TMP/block_a.png" "$E2E_TMP/block_b.png" \
-        null: 2>&1 | sed 's/[^0-9.].*//'
+    "$IM_COMPARE" -metric AE -fuzz "$fuzz" "$a[${w}x${h}+${ax}+${ay}]" \
+        "$b[${w}x${h}+${bx}+${by}]" null: 2>&1 | sed 's/[^0-9.].*//'
+}
+
+# Prints the colours of a vertical run of N pixels from (x, y) down, one
+# "r g b" line per pixel.
+column_pixels() {
+    "$IM_CONVERT" "$1" -crop "1x$4+$2+$3" +repage -depth 8 txt:- |
+        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p'
 }
 
 # Waits until the program has ended; fails after the timeout.

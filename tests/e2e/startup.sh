@@ -29,15 +29,15 @@ e2e_log "client ${WIDTH}x${HEIGHT}+${X}+${Y}, frame ${frame_w}x${frame_h}"
 # The client area starts below the menu bar, on the first white row that
 # follows a row of another colour.
 client_top() {
-    local y previous=
-    for ((y = Y; y < Y + 80; y++)); do
-        pixel=$(pixel_at "$E2E_TMP/shot.png" $((X + 4)) "$y")
+    local y=$Y previous= pixel
+    while read -r pixel; do
         if [ "$pixel" = "255 255 255" ] && [ -n "$previous" ] && [ "$previous" != "$pixel" ]; then
             echo "$y"
             return 0
         fi
         previous=$pixel
-    done
+        y=$((y + 1))
+    done < <(column_pixels "$E2E_TMP/shot.png" $((X + 4)) "$Y" 80)
     return 1
 }
 
@@ -60,13 +60,13 @@ photo_shown() {
     # Windows opened over the photograph at start-up may hide a few patches.
     ((matches >= ${#patches[@]} - 2))
 }
-poll 20 photo_shown ||
+poll 60 photo_shown ||
     e2e_fail "photograph not found at ($panel_x, $panel_y): $matches of ${#patches[@]} patches match"
 e2e_log "photograph at ($panel_x, $panel_y), $matches of ${#patches[@]} patches match"
 cp "$E2E_TMP/shot.png" "${E2E_SHOT:-/dev/null}" 2>/dev/null
 
 # File > Exit from the keyboard: the menu opens, "E" chooses Exit.
-xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+timeout 5 xdotool windowactivate --sync "$wid" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$wid"
 windows=$(app_window_count)
 xdotool key --clearmodifiers alt+f
 poll 10 eval '(( $(app_window_count) > windows ))' || e2e_fail "the File menu did not open"

@@ -116,6 +116,35 @@ void blurAlpha(QImage &image, int radius)
     }
 }
 
+// The moulded edge of a package catches the key light on its upper and left
+// sides and falls into shade on the others.
+void bevel(QPainter &p, const QRectF &r, int strength = 40)
+{
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, strength), 1.0));
+    p.drawLine(QPointF(r.left() + 0.5, r.bottom() - 1), QPointF(r.left() + 0.5, r.top() + 0.5));
+    p.drawLine(QPointF(r.left() + 0.5, r.top() + 0.5), QPointF(r.right() - 1, r.top() + 0.5));
+    p.setPen(QPen(QColor(0, 0, 0, strength + 40), 1.0));
+    p.drawLine(QPointF(r.right() - 0.5, r.top() + 1), QPointF(r.right() - 0.5, r.bottom() - 0.5));
+    p.drawLine(QPointF(r.right() - 0.5, r.bottom() - 0.5), QPointF(r.left() + 1, r.bottom() - 0.5));
+    p.restore();
+}
+
+// Fine mottling of a moulded surface.
+void texture(QPainter &p, const QRectF &r, Random &rng, int count, int alpha)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < count; ++i) {
+        const QPointF c(rng.uniform(r.left() + 1, r.right() - 1),
+                        rng.uniform(r.top() + 1, r.bottom() - 1));
+        p.setBrush(rng.uniform() < 0.5 ? QColor(255, 255, 255, alpha) : QColor(0, 0, 0, alpha));
+        p.drawEllipse(c, rng.uniform(0.4, 1.2), rng.uniform(0.4, 1.2));
+    }
+    p.restore();
+}
+
 } // namespace
 
 CardScene::CardScene(quint64 seed)
@@ -211,6 +240,8 @@ void CardScene::drawShadows(QImage &image, const QPainterPath &shapes, double ra
 void CardScene::drawBoard(QPainter &p)
 {
     const QPainterPath outline = boardOutline();
+    // The board's cut edge shows below and to the right: bare laminate.
+    p.fillPath(outline.translated(1.2, 1.8), QColor(120, 132, 84));
     p.fillPath(outline, MaskBare);
 
     // Solder mask never lies perfectly even: faint blotches of thicker and
@@ -497,6 +528,13 @@ void CardScene::addParts()
         addChipResistor(c, m_rng.uniform() < 0.4, m_rng.uniform() < 0.6,
                         m_rng.uniform() < 0.5 ? QStringLiteral("103") : QString());
     addSoic(QPointF(236, 60), false, QStringLiteral("LV33"));
+    for (const QPointF &c : {QPointF(272, 150), QPointF(272, 164), QPointF(248, 190),
+                             QPointF(248, 288), QPointF(404, 214), QPointF(404, 228)})
+        addResistorArray(c);
+    addDiode(QPointF(96, 382), false);
+    addDiode(QPointF(530, 200), true);
+    for (const QPointF &c : {QPointF(500, 330), QPointF(136, 90), QPointF(440, 80)})
+        addTestPoint(c);
     addTantalum(QPointF(250, 352), false);
     addTantalum(QPointF(470, 196), true);
     addTantalum(QPointF(140, 370), false);
@@ -539,6 +577,9 @@ void CardScene::addQfp(const QRectF &body, int pinsPerSide, const QStringList &m
         p.setBrush(g);
         p.setPen(QPen(QColor(70, 70, 72), 0.8));
         p.drawRect(body);
+        Random grain(quint64(body.left() * 131 + body.top()));
+        texture(p, body, grain, 500, 10);
+        bevel(p, body, 50);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(18, 18, 20));
         p.drawEllipse(body.topLeft() + QPointF(6, 6), 2.4, 2.4);
@@ -577,6 +618,9 @@ void CardScene::addPlcc(const QRectF &body, int pinsPerSide, const QStringList &
         p.setBrush(g);
         p.setPen(QPen(QColor(80, 80, 82), 0.8));
         p.drawPath(shape);
+        Random grain(quint64(body.left() * 131 + body.top()));
+        texture(p, body, grain, 400, 10);
+        bevel(p, body, 50);
         p.setPen(QPen(QColor(40, 40, 42), 0.8));
         p.setBrush(Qt::NoBrush);
         p.drawRect(body.adjusted(4, 4, -4, -4));
@@ -613,6 +657,8 @@ void CardScene::addSoic(const QPointF &centre, bool vertical, const QString &mar
         g.setColorAt(1, QColor(26, 26, 28));
         p.setBrush(g);
         p.drawRect(body);
+        bevel(p, body, 45);
+        p.setPen(Qt::NoPen);
         p.setBrush(QColor(18, 18, 20));
         p.drawEllipse(body.topLeft() + QPointF(2.6, 2.6), 1.1, 1.1);
         centredText(p, body.center() + QPointF(0.5, 0.5), marking, markFont(5.5),
@@ -651,6 +697,63 @@ void CardScene::addChipResistor(const QPointF &centre, bool vertical, bool capac
         if (!code.isEmpty())
             centredText(p, QPointF(0, 0.2), code, markFont(4.6), QColor(226, 226, 222));
         p.restore();
+    }});
+}
+
+void CardScene::addResistorArray(const QPointF &centre)
+{
+    const QRectF body(centre.x() - 6.5, centre.y() - 3.2, 13, 6.4);
+    QPainterPath fp;
+    fp.addRect(body);
+    m_parts.push_back({fp, [=](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Tin);
+        for (int i = 0; i < 4; ++i) {
+            const double x = body.left() + 1.0 + i * 3.2;
+            p.drawRect(QRectF(x, body.top() - 1.2, 1.8, 1.8));
+            p.drawRect(QRectF(x, body.bottom() - 0.6, 1.8, 1.8));
+        }
+        p.setBrush(QColor(28, 28, 30));
+        p.drawRect(body.adjusted(0, 0.6, 0, -0.6));
+        centredText(p, body.center(), QStringLiteral("103"), markFont(4.4), QColor(220, 220, 216));
+    }});
+}
+
+void CardScene::addDiode(const QPointF &centre, bool vertical)
+{
+    const QRectF body(-7, -4, 14, 8);
+    QPainterPath fp;
+    fp.addRect(QTransform().translate(centre.x(), centre.y()).rotate(vertical ? 90 : 0)
+                   .mapRect(body));
+    m_parts.push_back({fp, [=](QPainter &p) {
+        p.save();
+        p.translate(centre);
+        if (vertical)
+            p.rotate(90);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 200, 196));
+        p.drawRect(QRectF(-9, -2.5, 3, 5));
+        p.drawRect(QRectF(6, -2.5, 3, 5));
+        p.setBrush(QColor(36, 36, 38));
+        p.drawRoundedRect(body, 1, 1);
+        p.setBrush(QColor(170, 170, 166));
+        p.drawRect(QRectF(-5.5, -4, 1.6, 8));
+        bevel(p, body, 40);
+        p.restore();
+    }});
+}
+
+void CardScene::addTestPoint(const QPointF &centre)
+{
+    QPainterPath fp;
+    fp.addEllipse(centre, 3, 3);
+    m_parts.push_back({fp, [=](QPainter &p) {
+        QRadialGradient g(centre - QPointF(0.8, 0.8), 3.2);
+        g.setColorAt(0, QColor(250, 250, 246));
+        g.setColorAt(1, QColor(150, 150, 146));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(centre, 2.8, 2.8);
     }});
 }
 
@@ -755,9 +858,25 @@ void CardScene::addDb9(double cy)
         p.setBrush(g);
         p.setPen(QPen(QColor(20, 20, 22), 0.8));
         p.drawRect(body);
+        bevel(p, body, 40);
+        // The stamped steel hood over the front half of the body.
+        const QRectF hood(BoardLeft + 6, cy - 40, 18, 80);
+        QLinearGradient hg(hood.topLeft(), hood.topRight());
+        hg.setColorAt(0, QColor(170, 174, 178));
+        hg.setColorAt(0.45, QColor(232, 234, 236));
+        hg.setColorAt(1, QColor(150, 154, 158));
+        p.setPen(QPen(QColor(110, 114, 118), 0.8));
+        p.setBrush(hg);
+        p.drawRect(hood);
+        p.setPen(QPen(QColor(120, 124, 128), 0.8));
+        p.drawLine(QPointF(hood.left() + 3, cy - 30), QPointF(hood.left() + 3, cy + 30));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(140, 144, 148));
+        p.drawEllipse(QPointF(hood.center().x() + 2, cy - 33), 1.8, 1.8);
+        p.drawEllipse(QPointF(hood.center().x() + 2, cy + 33), 1.8, 1.8);
         p.setPen(QPen(QColor(72, 72, 74), 0.8));
         for (int i = 1; i < 4; ++i)
-            p.drawLine(QPointF(body.left() + 3, body.top() + i * 22),
+            p.drawLine(QPointF(hood.right() + 2, body.top() + i * 22),
                        QPointF(body.right() - 3, body.top() + i * 22));
         // Steel front shell along the bracket, with its board locks.
         QLinearGradient shell(BoardLeft, 0, BoardLeft + 7, 0);
@@ -975,7 +1094,7 @@ void CardScene::applyCamera(QImage &image)
             // Glossy mask: a broad reflection of the soft box.
             const double band = 0.75 * fx + 0.55 * fy - 0.62;
             light += 0.07 * std::exp(-band * band * 30);
-            const double luma = m_rng.gauss() * 2.2;
+            const double luma = m_rng.gauss() * 2.8;
             auto channel = [&](int v) {
                 return std::clamp(int(std::lround(v * light + luma + m_rng.gauss() * 1.1)), 0, 255);
             };

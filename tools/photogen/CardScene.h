@@ -51,6 +51,9 @@ private:
     void addChipResistor(const QPointF &centre, bool vertical, bool capacitor,
                          const QString &code = {});
     void addTantalum(const QPointF &centre, bool vertical);
+    void addResistorArray(const QPointF &centre);
+    void addDiode(const QPointF &centre, bool vertical);
+    void addTestPoint(const QPointF &centre);
     void addElectrolytic(const QPointF &centre, double radius);
     void addOscillator(const QRectF &body);
     void addDb9(double centreY);
