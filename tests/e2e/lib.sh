@@ -100,6 +100,21 @@ frame_extents() {
         sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p'
 }
 
+_frame_spans() {
+    window_geometry "$1" || return 1
+    read -r FRAME_LEFT FRAME_RIGHT FRAME_TOP FRAME_BOTTOM <<<"$(frame_extents "$1")"
+    ((WIDTH + ${FRAME_LEFT:-0} + ${FRAME_RIGHT:-0} >= $2))
+}
+
+# Waits until the window's frame spans the screen's width (maximised); then
+# X, Y, WIDTH, HEIGHT and FRAME_LEFT/RIGHT/TOP/BOTTOM describe it.
+wait_maximised() {
+    local width
+    width=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x.*/\1/p')
+    poll 20 _frame_spans "$1" "$width" || e2e_fail "the window is not maximised (${WIDTH}x${HEIGHT})"
+    _frame_spans "$1" "$width"
+}
+
 screenshot() { "$IM_IMPORT" -window root "$1"; }
 
 # Prints "r g b" of one pixel of an image file.

@@ -11,19 +11,11 @@ photo=$2
 start_xvfb 1280x1024x24
 start_wm
 start_app "$exe"
-wid=$(wait_window "Setup")
+wid=$(wait_window "Setup") || exit 1
 
-# Maximised: the frame fills the screen's width.
-maximised() {
-    window_geometry "$wid"
-    read -r fl fr ft fb <<<"$(frame_extents "$wid")"
-    ((WIDTH + ${fl:-0} + ${fr:-0} >= 1280))
-}
-poll 20 maximised || e2e_fail "the main window is not maximised (${WIDTH}x${HEIGHT})"
-window_geometry "$wid"
-read -r fl fr ft fb <<<"$(frame_extents "$wid")"
-frame_w=$((WIDTH + fl + fr))
-frame_h=$((HEIGHT + ft + fb))
+wait_maximised "$wid"
+frame_w=$((WIDTH + FRAME_LEFT + FRAME_RIGHT))
+frame_h=$((HEIGHT + FRAME_TOP + FRAME_BOTTOM))
 e2e_log "client ${WIDTH}x${HEIGHT}+${X}+${Y}, frame ${frame_w}x${frame_h}"
 
 # The client area starts below the menu bar, on the first white row that
