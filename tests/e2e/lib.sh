@@ -53,8 +53,10 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 # Starts openbox and waits until it manages the screen.
 start_wm() {
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    E2E_PIDS+=($!)
-    poll 20 wm_ready || e2e_fail "openbox did not start"
+    local pid=$!
+    E2E_PIDS+=($pid)
+    poll 20 wm_ready || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+    kill -0 "$pid" 2>/dev/null || e2e_fail "openbox ended: $(cat "$E2E_TMP/openbox.log")"
 }
 
 # Starts the program in the background; its output goes to $E2E_TMP/app.log.
