@@ -243,8 +243,16 @@ void tst_TPopupForm::activationCallsPanelEventsAndLightsCircles()
     QVERIFY(children.indexOf(f.proto0) > children.indexOf(f.output));
     QVERIFY(children.indexOf(f.proto1) > children.indexOf(f.output));
 
-    f.window->activateWindow();
+    // Closing the active popup deactivates it; so does another window.
+    popup->close();
     QTRY_COMPARE(deactivated, 1);
+    QVERIFY(!f.proto0->FPopupActive);
+    QVERIFY(!f.proto1->FPopupActive);
+    open(f.proto1);
+    QTRY_COMPARE(activated, 2);
+    QVERIFY(f.proto1->FPopupActive);
+    f.window->activateWindow();
+    QTRY_COMPARE(deactivated, 2);
     QVERIFY(!f.proto0->FPopupActive);
     QVERIFY(!f.proto1->FPopupActive);
 }
