@@ -68,6 +68,7 @@ bool isLeadByte(int codePage, uchar byte)
 
 // Limits that keep hostile input from growing anything without bound.
 constexpr int MaxWordLength = 32;       // longer control words are cut
+constexpr int MaxFallback = 16;         // \uc; writers use 1 or 2
 constexpr int MaxFontNameLength = 256;
 constexpr int MaxHalfPoints = 3276;     // 1638 points, the largest size a rich edit takes
 constexpr int MaxTwips = 31680;         // 22 inches
@@ -411,7 +412,7 @@ void Parser::controlWord(const QByteArray &word, bool hasParam, int param)
             m_fontNumber = param;
             m_fontCodePage = 0;
         } else if (word == "fcharset" && hasParam) {
-            m_fontCodePage = param == 2 ? 0 : codePageOfCharset(param);
+            m_fontCodePage = codePageOfCharset(param);
         }
         return;
     }
@@ -426,17 +427,16 @@ void Parser::controlWord(const QByteArray &word, bool hasParam, int param)
         return;
     }
 
-    if (word == "ansicpg" && hasParam) {
+    if (word == "ansicpg" && hasParam)
         m_documentCodePage = param;
-    } else if (word == "deff" && hasParam) {
+    else if (word == "deff" && hasParam)
         m_defaultFont = param;
-    } else if (word == "uc" && hasParam) {
-        s.skipCount = std::clamp(param, 0, 16);
-    } else if (!specialCharacter(word) && !characterFormat(word, hasParam, param)) {
-        // Anything else (document settings, tables we do not lay out) is
-        // ignored.
+    else if (word == "uc" && hasParam)
+        s.skipCount = std::clamp(param, 0, MaxFallback);
+    else if (!specialCharacter(word) && !characterFormat(word, hasParam, param))
         paragraphFormat(word, param);
-    }
+    // Words none of these know (document settings, tables we do not lay
+    // out) change nothing.
 }
 
 bool Parser::specialCharacter(const QByteArray &word)
