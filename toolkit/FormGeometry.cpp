@@ -1,5 +1,6 @@
 #include "FormGeometry.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QWidget>
 #include <QWindow>
@@ -25,13 +26,27 @@ QMargins frameMargins(QWidget *window)
         return {};
     window->winId(); // creates the native window
     const QMargins margins = window->windowHandle()->frameMargins();
-    // A shown window's frame is final, even a frameless one; a hidden
-    // window with no frame yet may simply not have been told.
-    if (window->isVisible() || !margins.isNull()) {
+    // Under X11 even a shown window may not have been told its frame yet:
+    // only a frame actually reported counts.
+    if (!margins.isNull()) {
         learnedFrames().insert(frameKind(window), margins);
         return margins;
     }
-    return learnedFrames().value(frameKind(window));
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    if (learnedFrames().contains(frameKind(window)))
+        return learnedFrames().value(frameKind(window));
+    // No window of this kind has shown a frame yet: another shown window's
+    // (usually the main window's) is a closer guess than none.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *other : windows) {
+        if (other != window && other->isVisible() && other->windowHandle()) {
+            const QMargins seen = other->windowHandle()->frameMargins();
+            if (!seen.isNull())
+                return seen;
+        }
+    }
+    return {};
 }
 
 int outerWidth(QWidget *window)

@@ -15,8 +15,8 @@ class QWidget;
 // enough for platforms that decorate windows themselves (offscreen gives
 // every framed window 2 pixels each side). Under X11 the window manager
 // tells the frame only after mapping; until then we use the frame last seen
-// on a window of the same kind (tool windows and normal windows differ), or
-// none at all before any has been shown.
+// on a window of the same kind (tool windows and normal windows differ),
+// else that of another shown window, or none before any has been shown.
 QMargins frameMargins(QWidget *window);
 
 int outerWidth(QWidget *window);
