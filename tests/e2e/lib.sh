@@ -113,7 +113,8 @@ _frame_spans() {
 wait_maximised() {
     local width
     width=$(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x.*/\1/p')
-    poll 20 _frame_spans "$1" "$width" || e2e_fail "the window is not maximised (${WIDTH}x${HEIGHT})"
+    poll 20 _frame_spans "$1" "$width" ||
+        e2e_fail "the window is not maximised (${WIDTH}x${HEIGHT})"
     _frame_spans "$1" "$width"
 }
 

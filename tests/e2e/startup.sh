@@ -53,12 +53,14 @@ photo_shown() {
     ((matches >= ${#patches[@]} - 2))
 }
 poll 60 photo_shown ||
-    e2e_fail "photograph not found at ($panel_x, $panel_y): $matches of ${#patches[@]} patches match"
+    e2e_fail "photograph not found at ($panel_x, $panel_y):" \
+        "$matches of ${#patches[@]} patches match"
 e2e_log "photograph at ($panel_x, $panel_y), $matches of ${#patches[@]} patches match"
 cp "$E2E_TMP/shot.png" "${E2E_SHOT:-/dev/null}" 2>/dev/null
 
 # File > Exit from the keyboard: the menu opens, "E" chooses Exit.
-timeout 5 xdotool windowactivate --sync "$wid" 2>/dev/null || timeout 5 xdotool windowfocus --sync "$wid"
+timeout 5 xdotool windowactivate --sync "$wid" 2>/dev/null ||
+    timeout 5 xdotool windowfocus --sync "$wid"
 windows=$(app_window_count)
 xdotool key --clearmodifiers alt+f
 poll 10 eval '(( $(app_window_count) > windows ))' || e2e_fail "the File menu did not open"

@@ -127,7 +127,8 @@ void bevel(QPainter &p, const QRectF &r, int strength = 40)
     p.drawLine(QPointF(r.left() + 0.5, r.top() + 0.5), QPointF(r.right() - 1, r.top() + 0.5));
     p.setPen(QPen(QColor(0, 0, 0, strength + 40), 1.0));
     p.drawLine(QPointF(r.right() - 0.5, r.top() + 1), QPointF(r.right() - 0.5, r.bottom() - 0.5));
-    p.drawLine(QPointF(r.right() - 0.5, r.bottom() - 0.5), QPointF(r.left() + 1, r.bottom() - 0.5));
+    p.drawLine(QPointF(r.right() - 0.5, r.bottom() - 0.5),
+               QPointF(r.left() + 1, r.bottom() - 0.5));
     p.restore();
 }
 
@@ -1096,7 +1097,8 @@ void CardScene::applyCamera(QImage &image)
             light += 0.07 * std::exp(-band * band * 30);
             const double luma = m_rng.gauss() * 2.8;
             auto channel = [&](int v) {
-                return std::clamp(int(std::lround(v * light + luma + m_rng.gauss() * 1.1)), 0, 255);
+                const double value = v * light + luma + m_rng.gauss() * 1.1;
+                return std::clamp(int(std::lround(value)), 0, 255);
             };
             row[x] = qRgb(channel(qRed(row[x])), channel(qGreen(row[x])), channel(qBlue(row[x])));
         }

@@ -21,7 +21,10 @@ public:
     // Uniform in [0, 1).
     double uniform() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
     double uniform(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-    int range(int lo, int hiInclusive) { return lo + int(next() % std::uint64_t(hiInclusive - lo + 1)); }
+    int range(int lo, int hiInclusive)
+    {
+        return lo + int(next() % std::uint64_t(hiInclusive - lo + 1));
+    }
     // Approximately normal, mean 0, deviation 1 (sum of uniforms).
     double gauss()
     {
