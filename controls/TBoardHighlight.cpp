@@ -96,6 +96,15 @@ QString menuStem(THighlightType type)
     return QStringLiteral("Settings");
 }
 
+// Showing a window makes it the active window and brings it to the front,
+// as the popups expect; window managers may not do so for tool windows.
+void showAndActivate(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 constexpr int PopupMinWidth = 194;
 constexpr int PopupMinHeight = 122;
 constexpr int PlainPopupHeight = 141;
@@ -547,8 +556,7 @@ void TBoardHighlight::ShowPopup()
     if (FPopup) {
         if (!FPopup->isVisible())
             FPinned = false;
-        FPopup->show();
-        FPopup->raise();
+        showAndActivate(FPopup);
         return;
     }
 
@@ -640,7 +648,7 @@ void TBoardHighlight::ShowPopup()
     popup->move(left, top);
 
     // 14-15. Show it, the focus in the panel or on Done.
-    popup->show();
+    showAndActivate(popup);
     if (panel)
         panel->setFocus(Qt::OtherFocusReason);
     else

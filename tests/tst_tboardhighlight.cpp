@@ -363,17 +363,21 @@ void tst_TBoardHighlight::perform(HighlightFixture &f, const QString &step)
     if (step.startsWith(QLatin1String("in:"))) {
         TBoardHighlight *c = circleNamed(step.mid(3));
         QTest::mouseMove(c, c->rect().center());
+        QTRY_VERIFY(c->underMouse());
     } else if (step.startsWith(QLatin1String("click:"))) {
         TBoardHighlight *c = circleNamed(step.mid(6));
         QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
     } else if (step == QLatin1String("out")) {
         QTest::mouseMove(f.central, QPoint(380, 200));
+        QTRY_VERIFY(f.central->underMouse() && !f.proto0->underMouse()
+                    && !f.proto1->underMouse());
     } else if (step == QLatin1String("popup")) {
         QVERIFY(popup);
         QTest::mouseMove(popup, QPoint(popup->width() / 2, 10));
+        QTRY_VERIFY(popup->underMouse());
     } else if (step == QLatin1String("off")) {
         QCursor::setPos(790, 590);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!f.window->underMouse() && !(popup && popup->underMouse()));
     } else if (step == QLatin1String("done")) {
         QVERIFY(popup);
         QTest::mouseClick(popup->DoneButton, Qt::LeftButton);
