@@ -42,6 +42,13 @@ QList<TBoardHighlight *> circlesOf(const QWidget *parent)
     return result;
 }
 
+// The handlers re-enter one another through the linked circles; a circle
+// may even be deleted on the way, so the loops hold guarded pointers.
+QList<QPointer<TBoardHighlight>> guardedList(const QList<TBoardHighlight *> &circles)
+{
+    return {circles.cbegin(), circles.cend()};
+}
+
 bool isAsciiLetter(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
@@ -319,8 +326,10 @@ void TBoardHighlight::BuildImages()
 void TBoardHighlight::Prepare()
 {
     BuildImages();
-    if (ParentIsBoardImage()) {
-        FMenu = qobject_cast<TBoardImage *>(parentWidget())->Menu();
+    const auto *board = ParentIsBoardImage() ? qobject_cast<TBoardImage *>(parentWidget())
+                                             : nullptr;
+    if (board) {
+        FMenu = board->Menu();
         RegisterMenuItem();
     } else {
         FMenu = nullptr;
@@ -364,15 +373,6 @@ QList<TBoardHighlight *> TBoardHighlight::LinkedCircles() const
             result << circle;
     return result;
 }
-
-// The handlers below re-enter one another through the linked circles; a
-// circle may even be deleted on the way, so the loops hold guarded pointers.
-namespace {
-QList<QPointer<TBoardHighlight>> guardedList(const QList<TBoardHighlight *> &circles)
-{
-    return {circles.cbegin(), circles.cend()};
-}
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Mouse and click
@@ -610,8 +610,9 @@ void TBoardHighlight::ShowPopup()
     QWidget *parent = parentWidget();
     int dx = 0;
     int dy = 0;
-    if (ParentIsBoardImage()) {
-        const auto *board = qobject_cast<const TBoardImage *>(parent);
+    const auto *board = ParentIsBoardImage() ? qobject_cast<const TBoardImage *>(parent)
+                                             : nullptr;
+    if (board) {
         dx = board->FHomeLeft - panelLeft;
         dy = board->FHomeTop - panelTop;
     }
