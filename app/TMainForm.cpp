@@ -56,7 +56,7 @@ void TMainForm::createComponents()
     BoardImage1->setGeometry(142, 112, 600, 447);
     BoardImage1->setAutoSize(false);
     BoardImage1->setStretch(true);
-    loadPhotograph();
+    showPhotograph(BoardImage1, photographData());
 
     MainMenu1 = new TMainMenu(this, menuBar());
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -99,19 +99,21 @@ QByteArray TMainForm::photographData()
     return file.readAll();
 }
 
-void TMainForm::loadPhotograph()
+bool TMainForm::showPhotograph(TBoardImage *board, const QByteArray &data)
 {
     // A photograph that cannot be decoded leaves the panel empty: the guide
     // still works from its menus and circles, so the program runs on.
     try {
-        BoardImage1->Picture()->loadFromJpeg(photographData());
+        board->Picture()->loadFromJpeg(data);
+        return true;
     } catch (const Exception &e) {
         const QString text =
             QStringLiteral("The card photograph could not be shown.\n%1").arg(e.message());
         qWarning("%s", qPrintable(text));
-        QTimer::singleShot(0, this, [text] {
+        QTimer::singleShot(0, board, [text] {
             Application()->messageBox(text, QStringLiteral("Setup"), MB_OK | MB_ICONEXCLAMATION);
         });
+        return false;
     }
 }
 

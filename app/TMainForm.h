@@ -29,10 +29,13 @@ public:
 
     // The photograph as stored in the program's resources (JPEG data).
     static QByteArray photographData();
+    // Shows the photograph on the panel. Data that cannot be decoded leaves
+    // the panel empty and is reported once, in a message box after the
+    // event loop has started; returns whether the picture was shown.
+    static bool showPhotograph(TBoardImage *board, const QByteArray &data);
 
 private:
     // Builds the components of the window's definition, in definition
     // order; the order is also their stacking and paint order.
     void createComponents();
-    void loadPhotograph();
 };

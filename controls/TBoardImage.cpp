@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 
 #include "TApplication.h"
 #include "TBoardHighlight.h"
@@ -183,14 +184,8 @@ void TBoardImage::paintEvent(QPaintEvent *)
     }
 
     guarded(this, [this] {
-        const bool saved = FDrawing;
+        const auto restore = qScopeGuard([this, saved = FDrawing] { FDrawing = saved; });
         FDrawing = true;
-        struct Restore
-        {
-            TBoardImage *panel;
-            bool value;
-            ~Restore() { panel->FDrawing = value; }
-        } restore{this, saved};
         if (!m_picture->hasGraphic())
             return;
         QPainter painter(this);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csetjmp>
@@ -9,6 +10,8 @@
 
 #include "Exceptions.h"
 #include "JpegDecoder.h"
+#include "TApplication.h"
+#include "TBoardImage.h"
 #include "TMainForm.h"
 #include "TPicture.h"
 
@@ -75,6 +78,7 @@ private slots:
     void badDataThrowsClearError_data();
     void badDataThrowsClearError();
     void decoderRecoversAfterError();
+    void badPhotographLeavesPanelEmptyAndIsReportedOnce();
 
     void loadingNotifiesOnceWithPictureAsSender();
     void failedLoadLeavesPictureAndRaisesNothing();
@@ -202,6 +206,29 @@ void tst_JpegDecoder::decoderRecoversAfterError()
 {
     QVERIFY(!decodeError(photograph().left(1000)).isEmpty());
     QCOMPARE(JpegDecoder::decode(photograph()).size(), QSize(600, 447));
+}
+
+// The program must run on with an empty panel, telling the user once.
+void tst_JpegDecoder::badPhotographLeavesPanelEmptyAndIsReportedOnce()
+{
+    QStringList reports;
+    Application()->setMessageBoxHook([&](const QString &text, const QString &, unsigned) {
+        reports << text;
+        return int(IDOK);
+    });
+    TBoardImage board;
+    board.setAutoSize(false);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("card photograph could not be shown"));
+    QVERIFY(!TMainForm::showPhotograph(&board, photograph().left(5000)));
+    QVERIFY(!board.Picture()->hasGraphic());
+    QTRY_COMPARE(reports.size(), 1);
+    QVERIFY2(reports.first().contains(QStringLiteral("JPEG error: ")), qPrintable(reports.first()));
+    QCoreApplication::processEvents();
+    QCOMPARE(reports.size(), 1);
+    Application()->setMessageBoxHook({});
+
+    QVERIFY(TMainForm::showPhotograph(&board, photograph()));
+    QCOMPARE(board.Picture()->width(), 600);
 }
 
 void tst_JpegDecoder::loadingNotifiesOnceWithPictureAsSender()
