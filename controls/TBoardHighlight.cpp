@@ -440,21 +440,26 @@ void TBoardHighlight::leaveEvent(QEvent *event)
 
 void TBoardHighlight::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
-    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // The circle takes the press: the picture panel beneath does not see it.
+    m_pressed = true;
+    event->accept();
 }
 
 void TBoardHighlight::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        m_pressed = false;
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const bool click = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
     if (click)
         guarded(this, [this] { Click(); });
-    else
-        QWidget::mouseReleaseEvent(event);
 }
 
 void TBoardHighlight::Click()

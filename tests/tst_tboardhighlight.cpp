@@ -545,8 +545,10 @@ void tst_TBoardHighlight::clickRaisesOnClickThenPins()
     QCOMPARE(clicks, 1);
     QVERIFY(!pinnedWhenClicked);
     QVERIFY(f.clock->FPinned);
-    // A press outside released inside, or a right click, is no click.
+    // A right click is no click; nor is a press released outside the circle.
     QTest::mouseClick(f.clock, Qt::RightButton, {}, f.clock->rect().center());
+    QTest::mousePress(f.clock, Qt::LeftButton, {}, f.clock->rect().center());
+    QTest::mouseRelease(f.clock, Qt::LeftButton, {}, QPoint(-5, -5));
     QCOMPARE(clicks, 1);
 }
 
