@@ -148,6 +148,9 @@ class MedianReporter : public benchmark::ConsoleReporter
 public:
     std::map<std::string, double> medians;
 
+    // Colours only on a terminal.
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
