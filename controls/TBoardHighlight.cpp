@@ -234,40 +234,39 @@ void TBoardHighlight::TintEllipse(QImage &Bitmap, int W1, int H1, float Strength
         || Bitmap.width() <= W1 || Bitmap.height() <= H1)
         return;
 
-    // Every named value is stored in single precision, as the operations
-    // were designed; each expression is formed exactly (in double) and
-    // rounded once, when it is stored.
+    // Every step of the weight is single-precision arithmetic, as the
+    // images were designed; only the final blend is formed at full precision.
     const double c[3] = {double((Color >> 16) & 0xFF), double((Color >> 8) & 0xFF),
                          double(Color & 0xFF)}; // blue, green, red
-    const float sx = float(2.0 / W1);
-    const float sy = float(2.0 / H1);
+    const float sx = 2.0f / float(W1);
+    const float sy = 2.0f / float(H1);
     for (int y = 0; y <= H1; ++y) {
         uchar *row = Bitmap.scanLine(y);
-        const float v = float(double(y) * sy - 1.0);
+        const float v = float(y) * sy - 1.0f;
         for (int x = 0; x <= W1; ++x) {
-            const float u = float(double(x) * sx - 1.0);
-            const float d = float(double(u) * u + double(v) * v);
+            const float u = float(x) * sx - 1.0f;
+            const float d = u * u + v * v;
             if (d >= 1.0f)
                 continue;
             uchar *pixel = row + 4 * x;
             float a;
-            if (d < 0.5929f) {
+            if (d < 0.5929) { // 0.77 squared, compared exactly
                 a = 0.16f;
             } else {
-                const float root = float(std::sqrt(double(d)));
-                a = float(1.0 - 8.0 * std::fabs(double(root) - 0.875));
+                const float root = std::sqrt(d);
+                a = 1.0f - 8.0f * std::fabs(root - 0.875f);
                 if (Glowing) {
-                    a = float(2.0 * a);
+                    a = 2.0f * a;
                     if (a > 1.0f) {
                         // The white core. Qt's RGB32 needs its unused byte
                         // at 0xFF, so only blue, green and red are set.
                         pixel[0] = pixel[1] = pixel[2] = 0xFF;
-                        a = float(2.0 - a);
+                        a = 2.0f - a;
                     }
                 }
             }
-            a = float(double(a) * Strength);
-            const float b = float(1.0 - a);
+            a = a * Strength;
+            const float b = 1.0f - a;
             for (int i = 0; i < 3; ++i) {
                 const double value = std::nearbyint(double(pixel[i]) * b + c[i] * a);
                 pixel[i] = uchar(qBound(0.0, value, 255.0));
