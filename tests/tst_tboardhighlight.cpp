@@ -63,6 +63,7 @@ private slots:
     void newCircleHasDesignedDefaults();
     void highlightTypeLoadsColourAndStrengths_data();
     void highlightTypeLoadsColourAndStrengths();
+    void settingSameTypeRepaintsNothing();
     void titleForms_data();
     void titleForms();
 
@@ -145,6 +146,38 @@ void tst_TBoardHighlight::highlightTypeLoadsColourAndStrengths()
     QCOMPARE(circle.FRestStrength, rest);
     QCOMPARE(circle.FHotStrength, hot);
     QCOMPARE(circle.FGlowStrength, 1.0f);
+}
+
+namespace {
+struct PaintCounter : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+// A writer given the value it holds must not repaint the circle.
+void tst_TBoardHighlight::settingSameTypeRepaintsNothing()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    QTRY_VERIFY(f.window->isActiveWindow());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    f.clock->installEventFilter(&counter);
+    f.clock->setHighlightType(htSettings);
+    f.clock->setTitle(f.clock->Title());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints, 0);
+    f.clock->setHighlightType(htCalibration);
+    QTRY_VERIFY(counter.paints > 0);
 }
 
 void tst_TBoardHighlight::titleForms_data()
