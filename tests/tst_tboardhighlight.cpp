@@ -384,6 +384,8 @@ void tst_TBoardHighlight::popupStateFollowsPointer_data()
     row("none -> pinned: menu entry", "entry", "Pinned", both);
     row("hover -> pinned: menu entry", "in:proto0 entry", "Pinned", both);
     row("pinned -> hidden: menu entry", "entry entry", "Hidden", "");
+    row("hidden -> pinned: menu entry", "in:proto0 out entry", "Pinned", both);
+    row("held -> hidden: menu entry", "in:proto0 popup entry", "Hidden", "");
     row("none -> pinned: tour", "tour", "Pinned", both);
 }
 
