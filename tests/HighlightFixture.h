@@ -79,12 +79,13 @@ struct HighlightFixture
         protoPanel->setLines({QStringLiteral("RS-485 or RS-422."), QStringLiteral("Second line")});
         clockPanel = panel(QStringLiteral("ClockPanel"), QRect(450, 20, 228, 68));
 
-        proto0 = circle(QStringLiteral("ProtocolHighlight0"), QStringLiteral("&Communication Protocol"),
-                        QRect(20, 20, 23, 14), protoPanel);
+        const QString protocol = QStringLiteral("&Communication Protocol");
+        proto0 = circle(QStringLiteral("ProtocolHighlight0"), protocol, QRect(20, 20, 23, 14),
+                        protoPanel);
         clock = circle(QStringLiteral("ClockHighlight0"), QStringLiteral("Clock &Rate"),
                        QRect(60, 20, 32, 14), clockPanel);
-        proto1 = circle(QStringLiteral("ProtocolHighlight1"), QStringLiteral("&Communication Protocol"),
-                        QRect(100, 20, 23, 14), protoPanel);
+        proto1 = circle(QStringLiteral("ProtocolHighlight1"), protocol, QRect(100, 20, 23, 14),
+                        protoPanel);
         output = circle(QStringLiteral("OutputHighlight0"), QStringLiteral("&Output Termination"),
                         QRect(140, 20, 22, 14), nullptr);
         board->setFirst(proto0);
