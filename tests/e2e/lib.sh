@@ -15,6 +15,7 @@ set -uo pipefail
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
 E2E_PIDS=()
 APP_PID=
+XVFB_PID=
 E2E_TIMEOUT=${E2E_TIMEOUT:-30}
 
 # ImageMagick from the system, not whatever else is called convert on PATH.
@@ -23,7 +24,13 @@ IM_COMPARE=${IM_COMPARE:-/usr/bin/compare}
 IM_IMPORT=${IM_IMPORT:-/usr/bin/import}
 
 e2e_log() { echo "[e2e] $*" >&2; }
-e2e_fail() { echo "[e2e] FAIL: $*" >&2; exit 1; }
+e2e_fail() {
+    echo "[e2e] FAIL: $*" >&2
+    if [ -n "${XVFB_PID:-}" ] && ! kill -0 "$XVFB_PID" 2>/dev/null; then
+        echo "[e2e] the X server had ended: $(tail -n 5 "$E2E_TMP/xvfb.log")" >&2
+    fi
+    exit 1
+}
 
 # Polls a command until it succeeds or the timeout (seconds) runs out.
 poll() {
@@ -35,17 +42,31 @@ poll() {
     done
 }
 
-# Starts Xvfb on the first free display; exports DISPLAY.
+# Starts Xvfb on a free display; exports DISPLAY. Displays are tried from a
+# random number upwards, away from the low numbers that desktops and other
+# test runs take. -noreset: by default the server resets when its last client
+# leaves, and a client connecting during that reset is refused.
 start_xvfb() {
-    local screen=${1:-1280x1024x24}
-    : >"$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$E2E_TMP/display" \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
-    poll 20 test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
-    poll 20 xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
-    e2e_log "Xvfb on $DISPLAY"
+    local screen=${1:-1280x1024x24} n pid tries
+    n=$((200 + RANDOM % 600))
+    for ((tries = 0; tries < 20; tries++, n++)); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        : >"$E2E_TMP/display"
+        Xvfb ":$n" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
+            >"$E2E_TMP/xvfb.log" 2>&1 &
+        pid=$!
+        if poll 20 test -s "$E2E_TMP/display"; then
+            E2E_PIDS+=($pid)
+            XVFB_PID=$pid
+            export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
+            poll 20 xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
+            e2e_log "Xvfb on $DISPLAY"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
 }
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -500,7 +500,7 @@ void CardScene::addParts()
     addSoic(QPointF(196, 164), false, QStringLiteral("DX485"));
     addSoic(QPointF(196, 232), false, QStringLiteral("DX485"));
     addSoic(QPointF(196, 268), false, QStringLiteral("DX485"));
-    addSoic(QPointF(436, 316), false, QStringLiteral("93C46"));
+    addSoic(QPointF(436, 316), false, QStringLiteral("EE1K"));
 
     // Termination resistors beside their jumpers, decoupling everywhere.
     addChipResistor(QPointF(134, 170), false, false, QStringLiteral("121"));
