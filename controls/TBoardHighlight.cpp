@@ -567,9 +567,14 @@ void TBoardHighlight::ShowPopup()
     // 2. A linked circle owns the popup and shows it when the forwarded
     // mouse-enter reaches it.
     const int tag = int(m_highlightType);
-    for (const QWidget *window : QApplication::topLevelWidgets())
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        // Menus' drop-downs and tool tips are windows to Qt but no forms.
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip)
+            continue;
         if (window->windowTitle() == FPlainTitle && window->property("Tag").toInt() == tag)
             return;
+    }
 
     // 3. A new tool window, owned by this circle.
     auto *popup = new TPopupForm(this);

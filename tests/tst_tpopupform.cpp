@@ -26,6 +26,7 @@ private slots:
     void closingHidesAndKeepsWindow();
     void showingVisiblePopupKeepsPin();
     void sameTitleUnderAnotherParentFindsFirstPopup();
+    void menuDropDownIsNoPopup();
     void panelIsDeletedOnceWithWindow();
     void panelIsDeletedOnceWithOwningCircle();
     void movingOntoOwnButtonDoesNotClose();
@@ -307,6 +308,24 @@ void tst_TPopupForm::sameTitleUnderAnotherParentFindsFirstPopup()
     twin->CMMouseEnter(enter);
     QVERIFY(twin->FLit);
     QVERIFY(!twin->FPopup);
+}
+
+// Only forms count in the search: a menu's drop-down titled like the
+// circle (tag 0, as any window without one) must not stop it from building
+// its popup.
+void tst_TPopupForm::menuDropDownIsNoPopup()
+{
+    HighlightFixture f;
+    TBoardHighlight *tools = f.circle(QStringLiteral("Tools"), QStringLiteral("Tools"),
+                                      QRect(200, 60, 20, 20), nullptr);
+    tools->setHighlightType(htOptions);
+    TMenuItem *menu = f.topItem(QStringLiteral("Tools"), QStringLiteral("ToolsMenu"));
+    f.menu->add(menu);
+    menu->add(f.topItem(QStringLiteral("Item"), QStringLiteral("Item1")));
+    // A torn-off menu shows its window title.
+    menu->menu()->setWindowTitle(QStringLiteral("Tools"));
+    QVERIFY(f.show());
+    QVERIFY(open(tools));
 }
 
 // The panel belongs to the main window but lives in the popup: it must go
