@@ -5,8 +5,10 @@
 #
 #   source lib.sh
 #   start_xvfb; start_wm; start_app ./Settings
-#   wid=$(wait_window "Setup")
+#   wid=$(wait_window "Setup") || exit 1
+#   wait_maximised "$wid"
 #   screenshot shot.png
+#   locate_panel "$wid" shot.png   # PANEL_X, PANEL_Y: the photograph's corner
 #   ...
 # cleanup runs on exit and stops everything these helpers started.
 
@@ -160,6 +162,34 @@ block_difference() {
 column_pixels() {
     "$IM_CONVERT" "$1" -crop "1x$4+$2+$3" +repage -depth 8 txt:- |
         sed -n 's/^[0-9]*,[0-9]*: *(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p'
+}
+
+# The first white row of the main window's client area below its menu bar,
+# in screenshot SHOT of a window whose geometry window_geometry has read.
+client_top() {
+    local shot=$1 y=$Y previous= pixel
+    while read -r pixel; do
+        if [ "$pixel" = "255 255 255" ] && [ -n "$previous" ] && [ "$previous" != "$pixel" ]; then
+            echo "$y"
+            return 0
+        fi
+        previous=$pixel
+        y=$((y + 1))
+    done < <(column_pixels "$shot" $((X + 4)) "$Y" 80)
+    return 1
+}
+
+# Sets PANEL_X, PANEL_Y: where the photograph's top-left corner is on the
+# screen. The 600 x 447 picture panel centres itself on the window's outer
+# size, measured from the client area's corner. Picture coordinates (px, py)
+# are then at (PANEL_X + px, PANEL_Y + py).
+locate_panel() {
+    local wid=$1 shot=$2 top
+    window_geometry "$wid" || return 1
+    read -r FRAME_LEFT FRAME_RIGHT FRAME_TOP FRAME_BOTTOM <<<"$(frame_extents "$wid")"
+    top=$(client_top "$shot") || return 1
+    PANEL_X=$((X + (WIDTH + FRAME_LEFT + FRAME_RIGHT - 600) / 2))
+    PANEL_Y=$((top + (HEIGHT + FRAME_TOP + FRAME_BOTTOM - 447) / 2))
 }
 
 # Waits until the program has ended; fails after the timeout.

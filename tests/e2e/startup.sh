@@ -18,30 +18,16 @@ frame_w=$((WIDTH + FRAME_LEFT + FRAME_RIGHT))
 frame_h=$((HEIGHT + FRAME_TOP + FRAME_BOTTOM))
 e2e_log "client ${WIDTH}x${HEIGHT}+${X}+${Y}, frame ${frame_w}x${frame_h}"
 
-# The client area starts below the menu bar, on the first white row that
-# follows a row of another colour.
-client_top() {
-    local y=$Y previous= pixel
-    while read -r pixel; do
-        if [ "$pixel" = "255 255 255" ] && [ -n "$previous" ] && [ "$previous" != "$pixel" ]; then
-            echo "$y"
-            return 0
-        fi
-        previous=$pixel
-        y=$((y + 1))
-    done < <(column_pixels "$E2E_TMP/shot.png" $((X + 4)) "$Y" 80)
-    return 1
-}
-
-# The panel centres itself on the window's outer size, measured from the
-# client area's corner.
+# Patches of the photograph, away from the highlight circles.
 patches=("20 20" "300 20" "560 60" "30 400" "300 380" "540 420" "250 100")
 matches=0
+panel_x=?
+panel_y=?
 photo_shown() {
     screenshot "$E2E_TMP/shot.png" || return 1
-    top=$(client_top) || return 1
-    panel_x=$((X + (frame_w - 600) / 2))
-    panel_y=$((top + (frame_h - 447) / 2))
+    locate_panel "$wid" "$E2E_TMP/shot.png" || return 1
+    panel_x=$PANEL_X
+    panel_y=$PANEL_Y
     matches=0
     for patch in "${patches[@]}"; do
         read -r px py <<<"$patch"
