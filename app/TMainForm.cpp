@@ -1,16 +1,27 @@
 #include "TMainForm.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
 
-#include "Exceptions.h"
+#include "FormLoader.h"
+#include "MainFormDefinition.h"
 #include "TApplication.h"
+#include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TColor.h"
+#include "Exceptions.h"
+#include "TPicture.h"
+#include "TComboBox.h"
+#include "THelpForm.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
-#include "TPicture.h"
+#include "TRadioPanel.h"
+#include "TSetupSupporter.h"
+#include "TTechForm.h"
+#include "TThreeJumper.h"
+#include "TTwoJumper.h"
 
 static void initPhotoResource()
 {
@@ -42,52 +53,83 @@ TMainForm::TMainForm(QWidget *parent)
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    createComponents();
+#define HANDLER(name) {QStringLiteral(#name), [this](QObject *sender) { name(sender); }}
+    FormLoader loader(this, {
+        HANDLER(Exit2Click), HANDLER(Howtousethisprogram1Click),
+        HANDLER(TechnicalSupport1Click),
+        HANDLER(ClockBoxChange), HANDLER(ClockJumperClick), HANDLER(ClockPanelEnter),
+        HANDLER(ProtocolBoxChange), HANDLER(_422JumperClick), HANDLER(_485JumperClick),
+        HANDLER(ProtocolPanelEnter),
+        HANDLER(TermoutBoxChange), HANDLER(TermoutJumperClick), HANDLER(TermoutPanelEnter),
+        HANDLER(TerminateInBoxChange), HANDLER(TerminateInJumperClick),
+        HANDLER(TerminateInPanelEnter),
+    });
+#undef HANDLER
+    loader.setPictureLoader([](TBoardImage *board, const QByteArray &data) {
+        showPhotograph(board, data);
+    });
+    m_loadErrors = loader.load(mainFormDefinition());
+    bindFields();
+
+    if (!m_loadErrors.isEmpty()) {
+        // A damaged photograph or definition leaves parts of the guide
+        // missing; say so once, and let the rest of the guide work.
+        const QString text = m_loadErrors.join(QLatin1Char('\n'));
+        qWarning("%s", qPrintable(text));
+        QTimer::singleShot(0, this, [text] {
+            Application()->messageBox(text, QStringLiteral("Setup"),
+                                      MB_OK | MB_ICONEXCLAMATION);
+        });
+    }
+
+    FormCreate(this);
 }
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::createComponents()
+void TMainForm::bindFields()
 {
-    QWidget *client = centralWidget();
-
-    BoardImage1 = new TBoardImage(client);
-    BoardImage1->setObjectName(QStringLiteral("BoardImage1"));
-    BoardImage1->setGeometry(142, 112, 600, 447);
-    BoardImage1->setAutoSize(false);
-    BoardImage1->setStretch(true);
-    showPhotograph(BoardImage1, photographData());
-
-    MainMenu1 = new TMainMenu(this, menuBar());
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-
-    File1 = new TMenuItem(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setCaption(QStringLiteral("&File"));
-    MainMenu1->add(File1);
-
-    Exit2 = new TMenuItem(this);
-    Exit2->setObjectName(QStringLiteral("Exit2"));
-    Exit2->setCaption(QStringLiteral("&Exit"));
-    Exit2->setOnClick([this](QObject *sender) { Exit2Click(sender); });
-    File1->add(Exit2);
-
-    Help1 = new TMenuItem(this);
-    Help1->setObjectName(QStringLiteral("Help1"));
-    Help1->setCaption(QStringLiteral("&Help"));
-    MainMenu1->add(Help1);
-
-    Howtousethisprogram1 = new TMenuItem(this);
-    Howtousethisprogram1->setObjectName(QStringLiteral("Howtousethisprogram1"));
-    Howtousethisprogram1->setCaption(QStringLiteral("H&ow to use this program"));
-    Help1->add(Howtousethisprogram1);
-
-    TechnicalSupport1 = new TMenuItem(this);
-    TechnicalSupport1->setObjectName(QStringLiteral("TechnicalSupport1"));
-    TechnicalSupport1->setCaption(QStringLiteral("&Technical Support"));
-    Help1->add(TechnicalSupport1);
-
-    BoardImage1->setMenu(MainMenu1);
+    auto field = [this](auto *&target, const char *name) {
+        using T = std::remove_pointer_t<std::remove_reference_t<decltype(target)>>;
+        target = findChild<T *>(QLatin1String(name));
+    };
+    field(MainMenu1, "MainMenu1");
+    field(File1, "File1");
+    field(Help1, "Help1");
+    field(Howtousethisprogram1, "Howtousethisprogram1");
+    field(Exit2, "Exit2");
+    field(TechnicalSupport1, "TechnicalSupport1");
+    field(BoardImage1, "BoardImage1");
+    field(ClockPanel, "ClockPanel");
+    field(ClockJumper, "ClockJumper");
+    field(Label13, "Label13");
+    field(Label14, "Label14");
+    field(ClockBox, "ClockBox");
+    field(ProtocolHighlight3, "ProtocolHighlight3");
+    field(ProtocolHighlight1, "ProtocolHighlight1");
+    field(TermoutHighlight1, "TermoutHighlight1");
+    field(TerminHighlight1, "TerminHighlight1");
+    field(ClockHighlight, "ClockHighlight");
+    field(Label1, "Label1");
+    field(TerminateInPanel, "TerminateInPanel");
+    field(TerminateInJumper, "TerminateInJumper");
+    field(Label22, "Label22");
+    field(TerminateInBox, "TerminateInBox");
+    field(TermoutPanel, "TermoutPanel");
+    field(TermoutJumper, "TermoutJumper");
+    field(Label21, "Label21");
+    field(TermoutBox, "TermoutBox");
+    field(ProtocolPanel, "ProtocolPanel");
+    field(_422Jumper, "_422Jumper");
+    field(_485Jumper, "_485Jumper");
+    field(Label19, "Label19");
+    field(Label20, "Label20");
+    field(ProtocolBox, "ProtocolBox");
+    field(SetSup, "SetSup");
+    field(TermoutHighlight0, "TermoutHighlight0");
+    field(TerminHighlight0, "TerminHighlight0");
+    field(ProtocolHighlight0, "ProtocolHighlight0");
+    field(ProtocolHighlight2, "ProtocolHighlight2");
 }
 
 QByteArray TMainForm::photographData()
@@ -117,7 +159,127 @@ bool TMainForm::showPhotograph(TBoardImage *board, const QByteArray &data)
     }
 }
 
+void TMainForm::FormCreate(QObject *)
+{
+    TSetupSupporter *supporter = SetSup;
+    Application()->setOnIdle([supporter](QObject *sender, bool &done) {
+        if (supporter)
+            supporter->IdleSetup(sender, done);
+    });
+}
+
 void TMainForm::Exit2Click(QObject *)
 {
     close();
+}
+
+// The Help commands show windows that the support component builds at the
+// first idle moment. A command chosen before that moment runs the set-up
+// now; the idle handler removes itself first, so the set-up still runs once.
+void TMainForm::ensureSupportWindows()
+{
+    if (SetSup && !SetSup->HelpForm()) {
+        bool done = true;
+        SetSup->IdleSetup(Application(), done);
+    }
+}
+
+void TMainForm::Howtousethisprogram1Click(QObject *)
+{
+    ensureSupportWindows();
+    if (SetSup && SetSup->HelpForm())
+        SetSup->HelpForm()->setVisible(true);
+}
+
+void TMainForm::TechnicalSupport1Click(QObject *)
+{
+    ensureSupportWindows();
+    if (SetSup && SetSup->TechForm())
+        SetSup->TechForm()->setVisible(true);
+}
+
+// In every rule "index" is the combo box's selected index: any value but 0,
+// including -1 for no selection, counts as the second item.
+
+void TMainForm::ClockBoxChange(QObject *)
+{
+    ClockJumper->setJumperState(ClockBox->ItemIndex() == 0 ? jsLeft : jsRight);
+}
+
+void TMainForm::ClockJumperClick(QObject *)
+{
+    ClockBox->setItemIndex(ClockJumper->JumperState() == jsRight ? 1 : 0);
+}
+
+void TMainForm::ClockPanelEnter(QObject *)
+{
+    ClockBox->setItemIndex(0);
+}
+
+void TMainForm::ProtocolBoxChange(QObject *)
+{
+    if (ProtocolBox->ItemIndex() == 0) {
+        _485Jumper->setClosed(true);
+        _422Jumper->setClosed(false);
+    } else {
+        _422Jumper->setClosed(true);
+        _485Jumper->setClosed(false);
+    }
+}
+
+void TMainForm::_422JumperClick(QObject *)
+{
+    if (_422Jumper->Closed()) {
+        _485Jumper->setClosed(false);
+        ProtocolBox->setItemIndex(1);
+    } else {
+        _485Jumper->setClosed(true);
+        ProtocolBox->setItemIndex(0);
+    }
+}
+
+void TMainForm::_485JumperClick(QObject *)
+{
+    if (_485Jumper->Closed()) {
+        _422Jumper->setClosed(false);
+        ProtocolBox->setItemIndex(0);
+    } else {
+        _422Jumper->setClosed(true);
+        ProtocolBox->setItemIndex(1);
+    }
+}
+
+void TMainForm::ProtocolPanelEnter(QObject *)
+{
+    ProtocolBox->setItemIndex(0);
+}
+
+void TMainForm::TermoutBoxChange(QObject *)
+{
+    TermoutJumper->setClosed(TermoutBox->ItemIndex() == 0);
+}
+
+void TMainForm::TermoutJumperClick(QObject *)
+{
+    TermoutBox->setItemIndex(TermoutJumper->Closed() ? 0 : 1);
+}
+
+void TMainForm::TermoutPanelEnter(QObject *)
+{
+    TermoutBox->setItemIndex(0);
+}
+
+void TMainForm::TerminateInBoxChange(QObject *)
+{
+    TerminateInJumper->setClosed(TerminateInBox->ItemIndex() == 0);
+}
+
+void TMainForm::TerminateInJumperClick(QObject *)
+{
+    TerminateInBox->setItemIndex(TerminateInJumper->Closed() ? 0 : 1);
+}
+
+void TMainForm::TerminateInPanelEnter(QObject *)
+{
+    TerminateInBox->setItemIndex(0);
 }

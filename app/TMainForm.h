@@ -1,14 +1,23 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 
+class QLabel;
+class TBoardHighlight;
 class TBoardImage;
+class TComboBox;
 class TMainMenu;
 class TMenuItem;
+class TRadioPanel;
+class TSetupSupporter;
+class TThreeJumper;
+class TTwoJumper;
 
-// The main window of the jumper guide. Its components live on the central
-// widget, which is the form's client area; each is reachable through the
-// field named after it.
+// The main window of the jumper guide. Its components are built from the
+// window's stored definition and live on the central widget, the form's
+// client area; each is reachable through the field named after it. The
+// window keeps no state of its own: the guide's state is in its controls.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -24,8 +33,61 @@ public:
     TMenuItem *Exit2 = nullptr;
     TMenuItem *TechnicalSupport1 = nullptr;
     TBoardImage *BoardImage1 = nullptr;
+    TRadioPanel *ClockPanel = nullptr;
+    TThreeJumper *ClockJumper = nullptr;
+    QLabel *Label13 = nullptr;
+    QLabel *Label14 = nullptr;
+    TComboBox *ClockBox = nullptr;
+    TBoardHighlight *ProtocolHighlight3 = nullptr;
+    TBoardHighlight *ProtocolHighlight1 = nullptr;
+    TBoardHighlight *TermoutHighlight1 = nullptr;
+    TBoardHighlight *TerminHighlight1 = nullptr;
+    TBoardHighlight *ClockHighlight = nullptr;
+    QLabel *Label1 = nullptr;
+    TRadioPanel *TerminateInPanel = nullptr;
+    TTwoJumper *TerminateInJumper = nullptr;
+    QLabel *Label22 = nullptr;
+    TComboBox *TerminateInBox = nullptr;
+    TRadioPanel *TermoutPanel = nullptr;
+    TTwoJumper *TermoutJumper = nullptr;
+    QLabel *Label21 = nullptr;
+    TComboBox *TermoutBox = nullptr;
+    TRadioPanel *ProtocolPanel = nullptr;
+    TTwoJumper *_422Jumper = nullptr;
+    TTwoJumper *_485Jumper = nullptr;
+    QLabel *Label19 = nullptr;
+    QLabel *Label20 = nullptr;
+    TComboBox *ProtocolBox = nullptr;
+    TSetupSupporter *SetSup = nullptr;
+    TBoardHighlight *TermoutHighlight0 = nullptr;
+    TBoardHighlight *TerminHighlight0 = nullptr;
+    TBoardHighlight *ProtocolHighlight0 = nullptr;
+    TBoardHighlight *ProtocolHighlight2 = nullptr;
 
+    // Creation: hands the first idle moment to the support component.
+    void FormCreate(QObject *Sender);
     void Exit2Click(QObject *Sender);
+    void Howtousethisprogram1Click(QObject *Sender);
+    void TechnicalSupport1Click(QObject *Sender);
+
+    // Each option's combo box and jumper drawing follow each other; entering
+    // a panel selects its first item.
+    void ClockBoxChange(QObject *Sender);
+    void ClockJumperClick(QObject *Sender);
+    void ClockPanelEnter(QObject *Sender);
+    void ProtocolBoxChange(QObject *Sender);
+    void _422JumperClick(QObject *Sender);
+    void _485JumperClick(QObject *Sender);
+    void ProtocolPanelEnter(QObject *Sender);
+    void TermoutBoxChange(QObject *Sender);
+    void TermoutJumperClick(QObject *Sender);
+    void TermoutPanelEnter(QObject *Sender);
+    void TerminateInBoxChange(QObject *Sender);
+    void TerminateInJumperClick(QObject *Sender);
+    void TerminateInPanelEnter(QObject *Sender);
+
+    // What could not be loaded from the definition; empty normally.
+    QStringList loadErrors() const { return m_loadErrors; }
 
     // The photograph as stored in the program's resources (JPEG data).
     static QByteArray photographData();
@@ -35,7 +97,8 @@ public:
     static bool showPhotograph(TBoardImage *board, const QByteArray &data);
 
 private:
-    // Builds the components of the window's definition, in definition
-    // order; the order is also their stacking and paint order.
-    void createComponents();
+    void bindFields();
+    void ensureSupportWindows();
+
+    QStringList m_loadErrors;
 };

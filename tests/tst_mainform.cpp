@@ -1,0 +1,439 @@
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "TApplication.h"
+#include "TBoardHighlight.h"
+#include "TBoardImage.h"
+#include "TComboBox.h"
+#include "TMainForm.h"
+#include "TMainMenu.h"
+#include "TMenuItem.h"
+#include "TRadioPanel.h"
+#include "TSetupSupporter.h"
+#include "TThreeJumper.h"
+#include "TTwoJumper.h"
+
+// Wraps every combo box's change event and every jumper's click event of the
+// form with a counter, so a test can see which user events a rule raised.
+struct EventCounter
+{
+    QHash<QString, int> counts;
+
+    void watch(TComboBox *box)
+    {
+        TNotifyEvent original = box->OnChange();
+        box->setOnChange([this, box, original](QObject *sender) {
+            ++counts[box->objectName()];
+            original(sender);
+        });
+    }
+    void watch(TJumperBase *jumper)
+    {
+        TNotifyEvent original = jumper->OnClick();
+        jumper->setOnClick([this, jumper, original](QObject *sender) {
+            ++counts[jumper->objectName()];
+            original(sender);
+        });
+    }
+    int total() const
+    {
+        int sum = 0;
+        for (int n : counts)
+            sum += n;
+        return sum;
+    }
+};
+
+class tst_MainForm : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void definitionLoadsWhole();
+    void componentTreeFollowsTheDefinition();
+    void optionPanelsStartHiddenWithTheirSettings();
+    void comboBoxesStartEmptyAndJumpersInTheirFirstState();
+    void menuBarHoldsFileAndHelp();
+
+    void comboChangeSetsTheDrawing_data();
+    void comboChangeSetsTheDrawing();
+    void jumperClickSetsTheCombo_data();
+    void jumperClickSetsTheCombo();
+    void clockJumperClickedThreeTimes();
+    void panelEntrySelectsFirstItemOnly_data();
+    void panelEntrySelectsFirstItemOnly();
+    void rulesNeverRaiseAnotherUserEvent();
+    void protocolInvariantHoldsAfterEveryRule();
+    void userChoiceByKeyboardRunsTheHandler();
+    void exitClosesTheWindow();
+
+private:
+    TMainForm *form = nullptr;
+};
+
+void tst_MainForm::init()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    form = new TMainForm;
+    Application()->setMainForm(form);
+}
+
+void tst_MainForm::cleanup()
+{
+    delete form;
+    form = nullptr;
+    Application()->setOnIdle({});
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_MainForm::definitionLoadsWhole()
+{
+    QCOMPARE(form->loadErrors(), QStringList());
+    // Every published field is bound to its component.
+    const QList<QObject *> fields{
+        form->MainMenu1, form->File1, form->Help1, form->Howtousethisprogram1, form->Exit2,
+        form->TechnicalSupport1, form->BoardImage1, form->ClockPanel, form->ClockJumper,
+        form->Label13, form->Label14, form->ClockBox, form->ProtocolHighlight3,
+        form->ProtocolHighlight1, form->TermoutHighlight1, form->TerminHighlight1,
+        form->ClockHighlight, form->Label1, form->TerminateInPanel, form->TerminateInJumper,
+        form->Label22, form->TerminateInBox, form->TermoutPanel, form->TermoutJumper,
+        form->Label21, form->TermoutBox, form->ProtocolPanel, form->_422Jumper,
+        form->_485Jumper, form->Label19, form->Label20, form->ProtocolBox, form->SetSup,
+        form->TermoutHighlight0, form->TerminHighlight0, form->ProtocolHighlight0,
+        form->ProtocolHighlight2};
+    for (QObject *field : fields)
+        QVERIFY(field);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Setup"));
+    QCOMPARE(form->SetSup->CompanyName(), QStringLiteral("NORVEL"));
+    QCOMPARE(form->SetSup->CardNameA(), QStringLiteral("TWINPORT-2"));
+    QVERIFY(form->SetSup->MultiPort());
+    QVERIFY(!form->SetSup->CallHow().isEmpty());
+}
+
+void tst_MainForm::componentTreeFollowsTheDefinition()
+{
+    // Child order is stacking order and the order of the circles' first
+    // paints, which orders the Settings menu.
+    QStringList circles;
+    for (QObject *child : form->BoardImage1->children())
+        if (qobject_cast<TBoardHighlight *>(child))
+            circles << child->objectName();
+    QCOMPARE(circles, (QStringList{"ProtocolHighlight3", "ProtocolHighlight1",
+                                   "TermoutHighlight1", "TerminHighlight1", "ClockHighlight",
+                                   "TermoutHighlight0", "TerminHighlight0",
+                                   "ProtocolHighlight0", "ProtocolHighlight2"}));
+    QCOMPARE(form->BoardImage1->geometry(), QRect(142, 112, 600, 447));
+    QCOMPARE(form->BoardImage1->First(), form->ProtocolHighlight3);
+    QCOMPARE(form->BoardImage1->Menu(), form->MainMenu1);
+    QVERIFY(form->BoardImage1->Stretch());
+    QVERIFY(!form->BoardImage1->AutoSize());
+    QCOMPARE(form->ClockHighlight->geometry(), QRect(511, 127, 32, 14));
+    QCOMPARE(form->ClockHighlight->RadioPanel(), form->ClockPanel);
+    QCOMPARE(form->ClockHighlight->Title(), QStringLiteral("Clock &Rate"));
+    QCOMPARE(form->ProtocolHighlight2->RadioPanel(), form->ProtocolPanel);
+    QCOMPARE(form->ProtocolHighlight2->HighlightType(), htSettings);
+    QCOMPARE(form->TerminHighlight0->RadioPanel(), form->TerminateInPanel);
+
+    QStringList clockChildren;
+    for (QObject *child : form->ClockPanel->children())
+        if (child->isWidgetType())
+            clockChildren << child->objectName();
+    QCOMPARE(clockChildren,
+             (QStringList{"ClockJumper", "Label13", "Label14", "Label1", "ClockBox"}));
+    QCOMPARE(form->Label14->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(form->Label20->text(), QStringLiteral("RS485-A"));
+    QCOMPARE(form->_485Jumper->geometry(), QRect(206, 25, 18, 34));
+    QCOMPARE(form->_485Jumper->Orientation(), otLeft);
+}
+
+void tst_MainForm::optionPanelsStartHiddenWithTheirSettings()
+{
+    const QList<std::tuple<TRadioPanel *, QRect, int>> panels{
+        {form->ClockPanel, QRect(397, 102, 228, 68), 1},
+        {form->TerminateInPanel, QRect(8, 440, 227, 66), 1},
+        {form->TermoutPanel, QRect(8, 240, 225, 65), 1},
+        {form->ProtocolPanel, QRect(488, 384, 241, 89), 3},
+    };
+    form->show();
+    for (const auto &[panel, bounds, lineCount] : panels) {
+        QVERIFY2(!panel->isVisible(), qPrintable(panel->objectName()));
+        QCOMPARE(panel->geometry(), bounds);
+        QCOMPARE(panel->Lines().size(), lineCount);
+        QCOMPARE(panel->MemoHeight(), 58);
+        QVERIFY(!panel->RadioEnabled());
+        QCOMPARE(panel->FinalAnchors(), akLeft | akTop);
+    }
+    QCOMPARE(form->ProtocolPanel->Lines().at(1), QString());
+    QVERIFY(form->ProtocolPanel->Lines().at(2).startsWith("The RS-485 jumpers are labeled"));
+}
+
+void tst_MainForm::comboBoxesStartEmptyAndJumpersInTheirFirstState()
+{
+    for (TComboBox *box : {form->ClockBox, form->ProtocolBox, form->TermoutBox,
+                           form->TerminateInBox}) {
+        QCOMPARE(box->ItemIndex(), -1);
+        QCOMPARE(box->currentText(), QString());
+        QVERIFY(box->isEditable());
+        QCOMPARE(box->count(), 2);
+    }
+    QCOMPARE(form->ClockBox->Items(), (QStringList{"X1", "X4"}));
+    QCOMPARE(form->ProtocolBox->Items(), (QStringList{"RS-485", "RS-422"}));
+    QCOMPARE(form->TermoutBox->Items(), (QStringList{"Termination on", "Termination off"}));
+    QCOMPARE(form->ClockJumper->JumperState(), jsLeft);
+    QVERIFY(form->ClockJumper->AllowOpen());
+    QVERIFY(form->TerminateInJumper->Closed());
+    QVERIFY(form->TermoutJumper->Closed());
+    QVERIFY(form->_485Jumper->Closed());
+    QVERIFY(!form->_422Jumper->Closed());
+}
+
+void tst_MainForm::menuBarHoldsFileAndHelp()
+{
+    QStringList captions;
+    for (TMenuItem *item : form->MainMenu1->items())
+        captions << item->caption();
+    QCOMPARE(captions, (QStringList{"&File", "&Help"}));
+    QCOMPARE(form->File1->count(), 1);
+    QCOMPARE(form->Exit2->caption(), QStringLiteral("&Exit"));
+    QCOMPARE(form->Help1->item(0)->caption(), QStringLiteral("H&ow to use this program"));
+    QCOMPARE(form->Help1->item(1)->caption(), QStringLiteral("&Technical Support"));
+}
+
+// The combo box's index after a user change, and the drawing it must give.
+// -1 (no item selected) acts as the second item.
+void tst_MainForm::comboChangeSetsTheDrawing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("expected"); // jumper=state pairs
+
+    QTest::newRow("clock X1") << "ClockBox" << 0 << "ClockJumper=jsLeft";
+    QTest::newRow("clock X4") << "ClockBox" << 1 << "ClockJumper=jsRight";
+    QTest::newRow("clock none") << "ClockBox" << -1 << "ClockJumper=jsRight";
+    QTest::newRow("protocol 485") << "ProtocolBox" << 0 << "_485Jumper=1 _422Jumper=0";
+    QTest::newRow("protocol 422") << "ProtocolBox" << 1 << "_485Jumper=0 _422Jumper=1";
+    QTest::newRow("protocol none") << "ProtocolBox" << -1 << "_485Jumper=0 _422Jumper=1";
+    QTest::newRow("termout on") << "TermoutBox" << 0 << "TermoutJumper=1";
+    QTest::newRow("termout off") << "TermoutBox" << 1 << "TermoutJumper=0";
+    QTest::newRow("termout none") << "TermoutBox" << -1 << "TermoutJumper=0";
+    QTest::newRow("termin on") << "TerminateInBox" << 0 << "TerminateInJumper=1";
+    QTest::newRow("termin off") << "TerminateInBox" << 1 << "TerminateInJumper=0";
+    QTest::newRow("termin none") << "TerminateInBox" << -1 << "TerminateInJumper=0";
+}
+
+static QString stateOf(QObject *jumper)
+{
+    if (auto *three = qobject_cast<TThreeJumper *>(jumper))
+        return QString::fromLatin1(QMetaEnum::fromType<TJumperState>().valueToKey(
+            three->JumperState()));
+    return qobject_cast<TTwoJumper *>(jumper)->Closed() ? "1" : "0";
+}
+
+static void checkStates(TMainForm *form, const QString &expected)
+{
+    for (const QString &pair : expected.split(' ')) {
+        const QStringList parts = pair.split('=');
+        QObject *jumper = form->findChild<QObject *>(parts.at(0));
+        QVERIFY(jumper);
+        QCOMPARE(stateOf(jumper), parts.at(1));
+    }
+}
+
+void tst_MainForm::comboChangeSetsTheDrawing()
+{
+    QFETCH(QString, box);
+    QFETCH(int, index);
+    QFETCH(QString, expected);
+
+    // Start from the opposite drawing, so that every rule must act.
+    form->ClockJumper->setJumperState(index == 0 ? jsRight : jsLeft);
+    form->_485Jumper->setClosed(index != 0);
+    form->_422Jumper->setClosed(index == 0);
+    form->TermoutJumper->setClosed(index != 0);
+    form->TerminateInJumper->setClosed(index != 0);
+
+    auto *combo = form->findChild<TComboBox *>(box);
+    combo->setItemIndex(index);
+    combo->OnChange()(combo);
+    checkStates(form, expected);
+}
+
+void tst_MainForm::jumperClickSetsTheCombo_data()
+{
+    QTest::addColumn<QString>("jumper");
+    QTest::addColumn<QString>("before"); // states before the click
+    QTest::addColumn<QString>("after");  // states after the click
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("clock left to right") << "ClockJumper" << "ClockJumper=jsLeft"
+                                         << "ClockJumper=jsRight" << "ClockBox" << 1;
+    QTest::newRow("clock right to open") << "ClockJumper" << "ClockJumper=jsRight"
+                                         << "ClockJumper=jsOpen" << "ClockBox" << 0;
+    QTest::newRow("clock open to left") << "ClockJumper" << "ClockJumper=jsOpen"
+                                        << "ClockJumper=jsLeft" << "ClockBox" << 0;
+    QTest::newRow("422 closes") << "_422Jumper" << "_422Jumper=0 _485Jumper=1"
+                                << "_422Jumper=1 _485Jumper=0" << "ProtocolBox" << 1;
+    QTest::newRow("422 opens") << "_422Jumper" << "_422Jumper=1 _485Jumper=0"
+                               << "_422Jumper=0 _485Jumper=1" << "ProtocolBox" << 0;
+    QTest::newRow("485 opens") << "_485Jumper" << "_485Jumper=1 _422Jumper=0"
+                               << "_485Jumper=0 _422Jumper=1" << "ProtocolBox" << 1;
+    QTest::newRow("485 closes") << "_485Jumper" << "_485Jumper=0 _422Jumper=1"
+                                << "_485Jumper=1 _422Jumper=0" << "ProtocolBox" << 0;
+    QTest::newRow("termout opens") << "TermoutJumper" << "TermoutJumper=1"
+                                   << "TermoutJumper=0" << "TermoutBox" << 1;
+    QTest::newRow("termout closes") << "TermoutJumper" << "TermoutJumper=0"
+                                    << "TermoutJumper=1" << "TermoutBox" << 0;
+    QTest::newRow("termin opens") << "TerminateInJumper" << "TerminateInJumper=1"
+                                  << "TerminateInJumper=0" << "TerminateInBox" << 1;
+    QTest::newRow("termin closes") << "TerminateInJumper" << "TerminateInJumper=0"
+                                   << "TerminateInJumper=1" << "TerminateInBox" << 0;
+}
+
+static void setStates(TMainForm *form, const QString &states)
+{
+    for (const QString &pair : states.split(' ')) {
+        const QStringList parts = pair.split('=');
+        QObject *jumper = form->findChild<QObject *>(parts.at(0));
+        if (auto *three = qobject_cast<TThreeJumper *>(jumper)) {
+            bool ok = false;
+            const int v = QMetaEnum::fromType<TJumperState>().keyToValue(
+                parts.at(1).toLatin1(), &ok);
+            three->setJumperState(TJumperState(v));
+        } else {
+            qobject_cast<TTwoJumper *>(jumper)->setClosed(parts.at(1) == "1");
+        }
+    }
+}
+
+void tst_MainForm::jumperClickSetsTheCombo()
+{
+    QFETCH(QString, jumper);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, box);
+    QFETCH(int, index);
+
+    setStates(form, before);
+    auto *combo = form->findChild<TComboBox *>(box);
+    combo->setItemIndex(index == 0 ? 1 : 0);
+    form->findChild<TJumperBase *>(jumper)->Click();
+    checkStates(form, after);
+    QCOMPARE(combo->ItemIndex(), index);
+    QCOMPARE(combo->currentText(), combo->itemText(index));
+}
+
+void tst_MainForm::clockJumperClickedThreeTimes()
+{
+    QStringList seen;
+    for (int i = 0; i < 3; ++i) {
+        form->ClockJumper->Click();
+        seen << stateOf(form->ClockJumper) + "/" + form->ClockBox->currentText();
+    }
+    QCOMPARE(seen, (QStringList{"jsRight/X4", "jsOpen/X1", "jsLeft/X1"}));
+}
+
+void tst_MainForm::panelEntrySelectsFirstItemOnly_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("states"); // left as the user set them
+
+    QTest::newRow("clock") << "ClockPanel" << "ClockBox" << "ClockJumper=jsRight";
+    QTest::newRow("protocol") << "ProtocolPanel" << "ProtocolBox"
+                              << "_422Jumper=1 _485Jumper=0";
+    QTest::newRow("termout") << "TermoutPanel" << "TermoutBox" << "TermoutJumper=0";
+    QTest::newRow("termin") << "TerminateInPanel" << "TerminateInBox" << "TerminateInJumper=0";
+}
+
+void tst_MainForm::panelEntrySelectsFirstItemOnly()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, box);
+    QFETCH(QString, states);
+
+    setStates(form, states);
+    auto *combo = form->findChild<TComboBox *>(box);
+    combo->setItemIndex(1);
+    auto *radioPanel = form->findChild<TRadioPanel *>(panel);
+    radioPanel->OnEnter()(radioPanel);
+    QCOMPARE(combo->ItemIndex(), 0);
+    checkStates(form, states);
+}
+
+// A rule that sets another control through its writer must never raise
+// that control's user event, or the handlers would chase each other.
+void tst_MainForm::rulesNeverRaiseAnotherUserEvent()
+{
+    EventCounter counter;
+    for (TComboBox *box : form->findChildren<TComboBox *>())
+        counter.watch(box);
+    for (TJumperBase *jumper : form->findChildren<TJumperBase *>())
+        counter.watch(jumper);
+
+    for (TComboBox *box : form->findChildren<TComboBox *>()) {
+        for (int index : {0, 1, -1}) {
+            box->setItemIndex(index);
+            box->OnChange()(box);
+        }
+    }
+    QCOMPARE(counter.total(), 12); // each direct call, nothing more
+    for (TJumperBase *jumper : form->findChildren<TJumperBase *>())
+        jumper->Click();
+    QCOMPARE(counter.total(), 12 + 5);
+    for (TRadioPanel *panel : form->findChildren<TRadioPanel *>())
+        panel->OnEnter()(panel);
+    QCOMPARE(counter.total(), 17);
+}
+
+void tst_MainForm::protocolInvariantHoldsAfterEveryRule()
+{
+    // A fixed walk over every protocol rule; after each exactly one of the
+    // two jumpers is closed.
+    const QList<std::function<void()>> steps{
+        [&] { form->_422Jumper->Click(); },
+        [&] { form->_422Jumper->Click(); },
+        [&] { form->_485Jumper->Click(); },
+        [&] { form->_485Jumper->Click(); },
+        [&] { form->ProtocolBox->setItemIndex(1); form->ProtocolBoxChange(form->ProtocolBox); },
+        [&] { form->_485Jumper->Click(); },
+        [&] { form->ProtocolBox->setItemIndex(-1); form->ProtocolBoxChange(form->ProtocolBox); },
+        [&] { form->ProtocolPanelEnter(form->ProtocolPanel); },
+        [&] { form->_422Jumper->Click(); },
+    };
+    for (int i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        QVERIFY2(form->_422Jumper->Closed() != form->_485Jumper->Closed(),
+                 qPrintable(QString::number(i)));
+    }
+}
+
+void tst_MainForm::userChoiceByKeyboardRunsTheHandler()
+{
+    // The real event path: the user picks the next item with the keyboard.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->ProtocolPanel->show();
+    form->ProtocolBox->setFocus();
+    form->ProtocolBox->setItemIndex(0);
+    QTest::keyClick(form->ProtocolBox, Qt::Key_Down);
+    QCOMPARE(form->ProtocolBox->ItemIndex(), 1);
+    QVERIFY(form->_422Jumper->Closed());
+    QVERIFY(!form->_485Jumper->Closed());
+}
+
+void tst_MainForm::exitClosesTheWindow()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->Exit2->trigger();
+    QTRY_VERIFY(!form->isVisible());
+}
+
+QTEST_MAIN(tst_MainForm)
+#include "tst_mainform.moc"
