@@ -1,7 +1,6 @@
 #include "FormLoader.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMetaProperty>
@@ -12,6 +11,7 @@
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TComboBox.h"
+#include "TLabel.h"
 #include "TJumperBase.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
@@ -56,7 +56,7 @@ QObject *FormLoader::create(const ComponentDefinition &def)
     else if (cls == QLatin1String("TThreeJumper"))
         component = new TThreeJumper(parentWidget);
     else if (cls == QLatin1String("TLabel"))
-        component = new QLabel(parentWidget);
+        component = new TLabel(parentWidget);
     else if (cls == QLatin1String("TComboBox"))
         component = new TComboBox(parentWidget);
     else if (cls == QLatin1String("TMainMenu"))
@@ -114,16 +114,15 @@ void FormLoader::apply(QObject *component, const PropertyValue &property)
     }
 
     if (name == QLatin1String("Caption")) {
-        if (auto *label = qobject_cast<QLabel *>(component))
-            label->setText(value.toString());
+        if (auto *label = qobject_cast<TLabel *>(component))
+            label->setCaption(value.toString());
         else if (auto *item = qobject_cast<TMenuItem *>(component))
             item->setCaption(value.toString());
         return;
     }
     if (name == QLatin1String("Alignment")) {
-        if (auto *label = qobject_cast<QLabel *>(component);
-            label && value.toString() == QLatin1String("taRightJustify"))
-            label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        if (auto *label = qobject_cast<TLabel *>(component))
+            label->setRightJustify(value.toString() == QLatin1String("taRightJustify"));
         return;
     }
     if (name == QLatin1String("BevelOuter"))

@@ -1,7 +1,7 @@
 #include "TMainForm.h"
 
 #include <QFile>
-#include <QLabel>
+#include "TLabel.h"
 #include <QMenuBar>
 #include <QTimer>
 

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
-class QLabel;
+class TLabel;
 class TBoardHighlight;
 class TBoardImage;
 class TComboBox;
@@ -35,28 +35,28 @@ public:
     TBoardImage *BoardImage1 = nullptr;
     TRadioPanel *ClockPanel = nullptr;
     TThreeJumper *ClockJumper = nullptr;
-    QLabel *Label13 = nullptr;
-    QLabel *Label14 = nullptr;
+    TLabel *Label13 = nullptr;
+    TLabel *Label14 = nullptr;
     TComboBox *ClockBox = nullptr;
     TBoardHighlight *ProtocolHighlight3 = nullptr;
     TBoardHighlight *ProtocolHighlight1 = nullptr;
     TBoardHighlight *TermoutHighlight1 = nullptr;
     TBoardHighlight *TerminHighlight1 = nullptr;
     TBoardHighlight *ClockHighlight = nullptr;
-    QLabel *Label1 = nullptr;
+    TLabel *Label1 = nullptr;
     TRadioPanel *TerminateInPanel = nullptr;
     TTwoJumper *TerminateInJumper = nullptr;
-    QLabel *Label22 = nullptr;
+    TLabel *Label22 = nullptr;
     TComboBox *TerminateInBox = nullptr;
     TRadioPanel *TermoutPanel = nullptr;
     TTwoJumper *TermoutJumper = nullptr;
-    QLabel *Label21 = nullptr;
+    TLabel *Label21 = nullptr;
     TComboBox *TermoutBox = nullptr;
     TRadioPanel *ProtocolPanel = nullptr;
     TTwoJumper *_422Jumper = nullptr;
     TTwoJumper *_485Jumper = nullptr;
-    QLabel *Label19 = nullptr;
-    QLabel *Label20 = nullptr;
+    TLabel *Label19 = nullptr;
+    TLabel *Label20 = nullptr;
     TComboBox *ProtocolBox = nullptr;
     TSetupSupporter *SetSup = nullptr;
     TBoardHighlight *TermoutHighlight0 = nullptr;

@@ -2,6 +2,7 @@
 #include <QPaintEvent>
 #include <QTimer>
 
+#include "Fonts.h"
 #include "TApplication.h"
 #include "TBoardImage.h"
 #include "TMainForm.h"
@@ -36,6 +37,7 @@ protected:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    installFontSubstitutes();
     TMainForm form;
     Application()->setMainForm(&form);
     if (qEnvironmentVariableIsSet("SETTINGS_EXIT_AFTER_FIRST_PAINT"))

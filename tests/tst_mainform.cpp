@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QLabel>
+#include "TLabel.h"
 #include <QMenuBar>
 #include <QtTest>
 

@@ -1,0 +1,5 @@
+#pragma once
+
+// Maps the font families the windows ask for onto families a Linux desktop
+// has, with metrics close enough that captions fit their designed bounds.
+void installFontSubstitutes();

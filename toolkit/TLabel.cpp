@@ -1,0 +1,49 @@
+#include "TLabel.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+
+TLabel::TLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TLabel::setCaption(const QString &caption)
+{
+    setText(caption);
+    adjustBounds();
+}
+
+void TLabel::setAutoSize(bool on)
+{
+    if (m_autoSize == on)
+        return;
+    m_autoSize = on;
+    adjustBounds();
+}
+
+void TLabel::setRightJustify(bool on)
+{
+    setAlignment((on ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    adjustBounds();
+}
+
+void TLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        adjustBounds();
+}
+
+void TLabel::adjustBounds()
+{
+    if (!m_autoSize)
+        return;
+    const QFontMetrics metrics(font());
+    const QSize text = metrics.size(Qt::TextShowMnemonic, this->text());
+    const QSize size(text.width() + 2 * margin(), qMax(text.height(), metrics.height()));
+    const QRect old = geometry();
+    const int left = (alignment() & Qt::AlignRight) ? old.right() + 1 - size.width() : old.left();
+    setGeometry(left, old.top(), size.width(), size.height());
+}
