@@ -190,15 +190,33 @@ QString TSetupSupporter::HeaderText(bool cardFound) const
            + (FSeries ? QStringLiteral(" Series Card") : QString()) + QStringLiteral(" Found");
 }
 
+// Names go into the instructions as RTF text: braces and backslashes are
+// escaped so that a name cannot end a group early or start a control word,
+// and characters beyond ASCII travel as Unicode control words.
+static QString rtfText(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            out += QLatin1Char('\\') + c;
+        else if (c.unicode() > 0x7F)
+            out += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString TSetupSupporter::InstructionsText() const
 {
+    const QString cardName = rtfText(CardName());
     QString rtf;
     rtf += QStringLiteral(
                R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fprq2\fcharset0 )"
                R"(Verdana;}}{\colortbl\red64\green64\blue64;\red255\green255\blue64;)"
                R"(\red64\green64\blue255;\red255\green64\blue64;}\viewkind4\uc1\pard\f0\fs32\cf0)")
            + CRLF + QStringLiteral(R"({\b )");
-    rtf += FCompanyName + QLatin1Char(' ') + CardName() + SeriesSuffix();
+    rtf += rtfText(FCompanyName) + QLatin1Char(' ') + cardName + SeriesSuffix();
     rtf += QStringLiteral(R"( Settings Program}\par\par\fs24)") + CRLF;
     rtf += QStringLiteral(
                "This program will help you configure the option jumpers and settings "
@@ -237,9 +255,9 @@ QString TSetupSupporter::InstructionsText() const
                + CRLF;
     }
     if (FOnGetCardString) {
-        rtf += QStringLiteral("To see a list of ") + CardName()
+        rtf += QStringLiteral("To see a list of ") + cardName
                + QStringLiteral(" cards installed, click ") + QLatin1Char('"')
-               + QStringLiteral("Display ") + CardName() + QStringLiteral(" Cards Installed")
+               + QStringLiteral("Display ") + cardName + QStringLiteral(" Cards Installed")
                + QLatin1Char('"') + QStringLiteral(R"( under the File menu.\par\par)") + CRLF;
     }
     rtf += QLatin1Char('}');

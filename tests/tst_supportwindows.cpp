@@ -79,6 +79,7 @@ private Q_SLOTS:
     void textsFollowTheSettings_data();
     void textsFollowTheSettings();
     void supportTextIsTheMemosWholeText();
+    void namesWithRtfCharactersShowAsWritten();
     void windowsAreNamedOwnedAndStayOnTop();
     void instructionsAreLoadedAsRichText();
 
@@ -207,6 +208,20 @@ void tst_SupportWindows::textsFollowTheSettings()
     supporter->SetupWindows();
     QCOMPARE(supporter->HeaderLabel()->text(), header);
     QCOMPARE(supporter->InstructionsText(), expectedInstructions(heading, multiPort, QString()));
+}
+
+// A name with braces, backslashes or non-ASCII letters once broke the
+// instructions' markup (an early closing brace ended the document).
+void tst_SupportWindows::namesWithRtfCharactersShowAsWritten()
+{
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setCompanyName(QStringLiteral("A{B}\\C \\par"));
+    supporter->setCardNameA(QStringLiteral("Çarte-€"));
+    supporter->SetupWindows();
+    const QString text = supporter->HelpForm()->HelpRich->toPlainText();
+    QVERIFY2(text.startsWith(QStringLiteral("A{B}\\C \\par Çarte-€ Series Settings Program")),
+             qPrintable(text.left(80)));
+    QVERIFY(text.contains(QStringLiteral("Yellow circles provide information")));
 }
 
 void tst_SupportWindows::supportTextIsTheMemosWholeText()
