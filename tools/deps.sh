@@ -9,6 +9,7 @@ packages=(
   libjpeg62-turbo-dev libbenchmark-dev
   xvfb xauth xdotool openbox x11-utils dbus dbus-x11 imagemagick
   fontconfig fonts-dejavu-core fonts-liberation
+  desktop-file-utils appstream dpkg-dev file python3-pyatspi at-spi2-core
 )
 packages+=("$@")
 
