@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QIcon>
 #include <QPaintEvent>
 #include <QTimer>
 
+#include "DesktopSession.h"
 #include "Fonts.h"
 #include "TApplication.h"
 #include "TBoardImage.h"
@@ -36,7 +38,15 @@ protected:
 
 int main(int argc, char *argv[])
 {
+    preferXWaylandInWaylandSession();
     QApplication app(argc, argv);
+    // Ties the windows to the installed desktop entry (its name and icon
+    // in task bars) and gives them the icon when no entry is installed.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.TwinportSettings"));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     installFontSubstitutes();
     TMainForm form;
     Application()->setMainForm(&form);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
@@ -600,6 +601,10 @@ void TBoardHighlight::ShowPopup()
         panel->show();
         setAnchors(panel, panel->FinalAnchors());
         panel->InPopup = true;
+        // Screen readers name the panel and its drop-down by the option.
+        panel->setAccessibleName(FPlainTitle);
+        for (QComboBox *box : panel->findChildren<QComboBox *>())
+            box->setAccessibleName(FPlainTitle);
     } else {
         setOuterSize(popup, PopupMinWidth, PlainPopupHeight);
     }

@@ -1,5 +1,6 @@
 #include "TJumperBase.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +10,7 @@
 #include "Exceptions.h"
 #include "GdiCanvas.h"
 #include "TApplication.h"
+#include "TJumperAccessible.h"
 #include "TRadioPanel.h"
 
 TJumperBase::TJumperBase(QWidget *parent, int width, int height) : QWidget(parent)
@@ -16,6 +18,20 @@ TJumperBase::TJumperBase(QWidget *parent, int width, int height) : QWidget(paren
     // Every paint covers the whole control with the picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(width, height);
+    static const bool accessible = (QAccessible::installFactory(&TJumperAccessible::Factory), true);
+    Q_UNUSED(accessible);
+}
+
+void TJumperBase::NotifyAccessibleState()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent state(this, changed);
+    QAccessible::updateAccessibility(&state);
 }
 
 TJumperBase::~TJumperBase() = default;

@@ -53,6 +53,10 @@ public:
     // What a left-button click does; here it raises OnClick.
     virtual void Click();
 
+    // Tells screen readers that the state in words has changed; the
+    // subclasses call it whenever the cap moves.
+    void NotifyAccessibleState();
+
     // Carries every pixel of the picture in its basic position into rotated,
     // turned to the orientation.
     static void TurnPicture(const QImage &work, QImage &rotated,

@@ -14,6 +14,7 @@ void TThreeJumper::setJumperState(TJumperState state)
         return;
     FJumperState = state;
     update();
+    NotifyAccessibleState();
 }
 
 void TThreeJumper::setAllowOpen(bool allow)

@@ -15,6 +15,7 @@ void TTwoJumper::setClosed(bool closed)
         return;
     FClosed = closed;
     update();
+    NotifyAccessibleState();
 }
 
 void TTwoJumper::Click()
@@ -22,6 +23,7 @@ void TTwoJumper::Click()
     // Stored directly: the writer would skip the repaint a click always makes.
     FClosed = !FClosed;
     update();
+    NotifyAccessibleState();
     if (TRadioPanel *panel = ParentRadioPanel(); panel && panel->RadioEnabled())
         panel->SelectJumper(this);
     TJumperBase::Click();
