@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Installs the built program into a scratch root and builds its Debian
+# package, then checks that the program, the desktop entry, the metainfo and
+# every icon size are where a desktop looks for them, and that the package
+# declares the libraries and run-time plugins it needs. The desktop-file and
+# AppStream validators run when they are installed.
+#   package_install.sh BUILD_DIR
+set -uo pipefail
+build=$(cd "$1" && pwd)
+id=org.example.TwinportSettings
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/package.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+need_file() { [ -f "$1" ] || fail "missing ${1#"$2"}"; }
+
+# Every file the program expects under PREFIX in ROOT.
+check_tree() {
+    local root=$1 size
+    [ -x "$root/usr/bin/Settings" ] || fail "usr/bin/Settings is not an executable"
+    [ "$(readlink "$root/usr/bin/twinport-settings")" = Settings ] ||
+        fail "usr/bin/twinport-settings does not lead to Settings"
+    need_file "$root/usr/share/applications/$id.desktop" "$root"
+    need_file "$root/usr/share/metainfo/$id.metainfo.xml" "$root"
+    need_file "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" "$root"
+    for size in 16 22 24 32 48 64 128 256; do
+        local png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+        need_file "$png" "$root"
+        [ -f "$png" ] && ! file "$png" | grep -q "PNG image data, $size x $size," &&
+            fail "$png is not a $size x $size PNG"
+    done
+    # Nothing but the program and its desktop files: no test or tool.
+    local extra
+    extra=$(cd "$root" && find . -type f -o -type l | grep -v -e '^\./usr/bin/' \
+        -e '^\./usr/share/applications/' -e '^\./usr/share/metainfo/' \
+        -e '^\./usr/share/icons/hicolor/' -e '^\./usr/share/doc/')
+    [ -z "$extra" ] || fail "unexpected files installed: $extra"
+    [ "$(ls "$root/usr/bin")" = "$(printf 'Settings\ntwinport-settings')" ] ||
+        fail "usr/bin holds $(ls "$root/usr/bin" | tr '\n' ' ')"
+}
+
+# 1. cmake --install into a scratch root.
+DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log"; fail "cmake --install failed"; exit 1; }
+check_tree "$scratch/root"
+desktop="$scratch/root/usr/share/applications/$id.desktop"
+grep -qx "Exec=Settings" "$desktop" || fail "the desktop entry does not start Settings"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "desktop-file-validate"
+else
+    echo "desktop-file-validate not installed: skipped"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/$id.metainfo.xml" ||
+        fail "appstreamcli validate"
+else
+    echo "appstreamcli not installed: skipped"
+fi
+
+# 2. The Debian package, unpacked into a second root.
+if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
+    (cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/deb") \
+        >"$scratch/cpack.log" 2>&1 || { cat "$scratch/cpack.log"; fail "cpack failed"; exit 1; }
+    deb=$(find "$scratch/deb" -maxdepth 1 -name '*.deb' | head -n1)
+    [ -n "$deb" ] || { fail "cpack made no .deb"; exit 1; }
+    dpkg-deb -x "$deb" "$scratch/debroot" || fail "dpkg-deb -x"
+    check_tree "$scratch/debroot"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    for dep in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 qt6-qpa-plugins \
+        fonts-liberation; do
+        grep -q "\b$dep\b" <<<"$depends" || fail "the package does not depend on $dep"
+    done
+    [ "$(dpkg-deb -f "$deb" Package)" = twinport-settings ] || fail "package name"
+    # Every dependency can be met from this system's archive and packages.
+    if command -v apt-get >/dev/null; then
+        apt-get install -s -q "$deb" >"$scratch/apt.log" 2>&1 ||
+            { cat "$scratch/apt.log"; fail "apt-get cannot install the package"; }
+    fi
+else
+    echo "dpkg-dev not installed: package not built"
+fi
+
+((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
+echo "package and installation checks passed"
