@@ -212,3 +212,104 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+
+# ---- Windows by title, the pointer, pixels of drawn controls -------------
+
+window_shown() { _window_found "$1"; }
+window_hidden() { ! _window_found "$1"; }
+
+# Waits until no visible window is titled exactly NAME.
+wait_window_gone() {
+    local name=$1 timeout=${2:-$E2E_TIMEOUT}
+    poll "$timeout" window_hidden "$name" || e2e_fail "the window '$name' is still shown"
+}
+
+# Prints how many windows titled exactly NAME exist, shown or hidden.
+window_count_named() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
+
+# The program's visible windows, one id a line, sorted; diff two lists to
+# find a window that has just opened (a drop-down menu has no title).
+app_windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | sort; }
+
+# Waits for a visible window of the program that is not in the list BEFORE
+# and prints its id.
+wait_new_window() {
+    local before=$1 timeout=${2:-10} deadline=$((SECONDS + ${2:-10})) id
+    while ((SECONDS < deadline)); do
+        id=$(comm -13 <(echo "$before") <(app_windows) | head -n1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Moves the pointer and waits until the server has it there. (xdotool's own
+# --sync can wait many seconds when the pointer is already in place.)
+pointer_at() { [ "$(xdotool getmouselocation 2>/dev/null | cut -d' ' -f1-2)" = "x:$1 y:$2" ]; }
+move_pointer() {
+    xdotool mousemove "$1" "$2"
+    poll 5 pointer_at "$1" "$2" || e2e_fail "the pointer did not reach ($1, $2)"
+}
+
+# Clicks the close box of a window's frame: openbox puts it rightmost on the
+# title bar.
+click_close_box() {
+    window_geometry "$1" || return 1
+    local left right top bottom
+    read -r left right top bottom <<<"$(frame_extents "$1")"
+    ((${top:-0} > 0)) || e2e_fail "window $1 has no title bar"
+    xdotool mousemove "$((X + WIDTH + right - 8))" "$((Y - top / 2))" click 1
+}
+
+# Gives the keyboard to a window (the manager may refuse the active state).
+focus_window() {
+    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null ||
+        timeout 5 xdotool windowfocus --sync "$1"
+}
+
+# Sets CIRCLE_X, CIRCLE_Y: the screen position of the centre of a circle at
+# (left, top) with size (width, height) on the photograph; needs PANEL_X/Y.
+circle_centre() {
+    CIRCLE_X=$((PANEL_X + $1 + $3 / 2))
+    CIRCLE_Y=$((PANEL_Y + $2 + $4 / 2))
+}
+
+# Names the colour of one pixel of a jumper drawing: "cap" for the dark red
+# jumper colour, "base" for the grey base, "pin" for yellow, else "other".
+pixel_kind() {
+    local r g b
+    read -r r g b <<<"$(pixel_at "$1" "$2" "$3")"
+    if ((r >= 100 && r <= 160 && g <= 40 && b <= 40)); then
+        echo cap
+    elif ((r >= 100 && r <= 160 && g >= 100 && g <= 160 && b >= 100 && b <= 160 &&
+        r - g <= 12 && g - r <= 12 && b - g <= 12 && g - b <= 12)); then
+        echo base
+    elif ((r >= 200 && g >= 200 && b <= 60)); then
+        echo pin
+    else
+        echo "other($r,$g,$b)"
+    fi
+}
+
+# Keeps a copy of a screenshot under E2E_SHOTS (a folder) when it is set,
+# cropped to a window's client area when a window id is given.
+# Runs in a subshell so that the caller's X, Y, WIDTH, HEIGHT stay as they were.
+keep_shot() (
+    shot=$1 name=$2 wid=${3:-}
+    [ -n "${E2E_SHOTS:-}" ] || exit 0
+    mkdir -p "$E2E_SHOTS"
+    if [ -n "$wid" ] && window_geometry "$wid"; then
+        "$IM_CONVERT" "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
+            "$E2E_SHOTS/$name.png"
+    else
+        cp "$shot" "$E2E_SHOTS/$name.png"
+    fi
+)
+
+# Counts the dark pixels (every channel below 90) of a WxH block of an image
+# at (x, y): text, outlines, check marks.
+dark_pixels() {
+    "$IM_CONVERT" "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' |
+        awk '$1 < 90 && $2 < 90 && $3 < 90 { n++ } END { print n + 0 }'
+}
