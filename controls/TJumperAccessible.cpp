@@ -153,11 +153,14 @@ QAccessible::State TJumperAccessible::state() const
 
 QStringList TJumperAccessible::actionNames() const
 {
-    return {qobject_cast<TTwoJumper *>(jumper()) ? toggleAction() : pressAction()};
+    return QStringList{qobject_cast<TTwoJumper *>(jumper()) ? toggleAction() : pressAction()}
+           + QAccessibleWidget::actionNames();
 }
 
 void TJumperAccessible::doAction(const QString &actionName)
 {
-    if (actionNames().contains(actionName))
+    if (actionName == (qobject_cast<TTwoJumper *>(jumper()) ? toggleAction() : pressAction()))
         jumper()->Click();
+    else
+        QAccessibleWidget::doAction(actionName);
 }

@@ -177,7 +177,7 @@ void tst_Accessibility::accessibleActionClicksTheJumper()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(form->ClockJumper);
     QAccessibleActionInterface *actions = iface->actionInterface();
     QVERIFY(actions);
-    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(form->ClockJumper->JumperState(), jsRight);
     // The click event ran too: the main window's handler set the combo.
@@ -254,7 +254,14 @@ void tst_Accessibility::popupPartsAreNamed()
     QCOMPARE(name(highlight->RadioPanel()), title);
     auto *box = form->findChild<TComboBox *>(combo);
     QVERIFY(box);
+    // Qt's own combo box interface on Linux gives the current item as the
+    // name; with an item chosen the name must still be the option.
+    box->setItemIndex(1);
     QCOMPARE(name(box), title);
+    QAccessibleInterface *boxFace = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(boxFace->text(QAccessible::Value), box->currentText());
+    QCOMPARE(boxFace->role(), QAccessible::ComboBox);
+    QCOMPARE(boxFace->childCount(), 2);
     QCOMPARE(name(popup->PreviousButton), QStringLiteral("Previous"));
     QCOMPARE(name(popup->NextButton), QStringLiteral("Next"));
     QCOMPARE(name(popup->DoneButton), QStringLiteral("Done"));

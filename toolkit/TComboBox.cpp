@@ -1,8 +1,10 @@
 #include "TComboBox.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 
 #include "TApplication.h"
+#include "TComboBoxAccessible.h"
 
 TComboBox::TComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -15,6 +17,9 @@ TComboBox::TComboBox(QWidget *parent)
     // would also fire for code that sets the index.
     connect(this, &QComboBox::activated, this, &TComboBox::raiseChange);
     connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::raiseChange);
+    static const bool accessible =
+        (QAccessible::installFactory(&TComboBoxAccessible::Factory), true);
+    Q_UNUSED(accessible);
 }
 
 QStringList TComboBox::Items() const

@@ -1,0 +1,137 @@
+"""AT-SPI client for the accessibility end-to-end test: reads the program's
+accessible tree the way a screen reader does.
+
+  atspi_client.py PID options            the "Settings" menu's entries
+  atspi_client.py PID open ENTRY         presses a "Settings" menu entry
+  atspi_client.py PID state WINDOW NAME  "name: state" of a jumper drawing
+  atspi_client.py PID focus WINDOW NAME  focuses the named focusable control
+  atspi_client.py PID names WINDOW       role and name of every named control
+
+Exit status 0 on success; 1 with a message on stderr when something is
+missing. Run it with the system's python3, which has pyatspi.
+"""
+import sys
+import time
+
+import pyatspi
+
+TIMEOUT = 20
+
+
+def fail(message):
+    print("atspi: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, find):
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        found = find()
+        if found is not None:
+            return found
+        if time.monotonic() > deadline:
+            fail("not found: " + what)
+        time.sleep(0.2)
+
+
+def application(pid):
+    def find():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    return app
+            except Exception:
+                continue
+        return None
+    return wait_for("application of process %d" % pid, find)
+
+
+def descendants(node):
+    try:
+        children = list(node)
+    except Exception:
+        return
+    for child in children:
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def first(node, role, name=None):
+    for child in descendants(node):
+        try:
+            if child.getRole() == role and (name is None or child.name == name):
+                return child
+        except Exception:
+            continue
+    return None
+
+
+def settings_menu(app):
+    """The drop-down of the menu bar's "Settings" item."""
+    def find():
+        item = first(app, pyatspi.ROLE_MENU_ITEM, "Settings")
+        return first(item, pyatspi.ROLE_POPUP_MENU) if item is not None else None
+    return wait_for("the Settings menu", find)
+
+
+def window(app, title):
+    def find():
+        for child in app:
+            if child is not None and child.name == title:
+                return child
+        return None
+    return wait_for("window " + title, find)
+
+
+def named(node, name, state=None):
+    """The first descendant called NAME (and in STATE, when given)."""
+    def find():
+        for child in descendants(node):
+            if child.name == name and (state is None or child.getState().contains(state)):
+                return child
+        return None
+    return wait_for(name + " in " + node.name, find)
+
+
+def main(argv):
+    if len(argv) < 3:
+        fail(__doc__)
+    app = application(int(argv[1]))
+    command, args = argv[2], argv[3:]
+    if command == "options":
+        menu = settings_menu(app)
+        entries = wait_for("entries of the Settings menu",
+                           lambda: [item.name for item in menu] or None)
+        print("\n".join(entries))
+    elif command == "open":
+        menu = settings_menu(app)
+        entry = wait_for("entry " + args[0],
+                         lambda: next((i for i in menu if i.name == args[0]), None))
+        action = entry.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        index = names.index("press") if "press" in names else 0
+        if not action.doAction(index):
+            fail("the entry refused its action")
+    elif command == "state":
+        jumper = named(window(app, args[0]), args[1])
+        print("%s: %s" % (jumper.name, jumper.description))
+    elif command == "focus":
+        # The option panel carries the combo box's name too, but cannot focus.
+        control = named(window(app, args[0]), args[1], pyatspi.STATE_FOCUSABLE)
+        if not control.queryComponent().grabFocus():
+            fail("cannot focus " + args[1])
+        wait_for(args[1] + " focused",
+                 lambda: control.getState().contains(pyatspi.STATE_FOCUSED) or None)
+    elif command == "names":
+        for child in descendants(window(app, args[0])):
+            if child.name:
+                print("%s: %s" % (child.getRoleName(), child.name))
+    else:
+        fail("unknown command " + command)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
