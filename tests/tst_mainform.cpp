@@ -1,9 +1,12 @@
 #include <QApplication>
 #include "TLabel.h"
 #include <QMenuBar>
+#include <QPointer>
 #include <QtTest>
 
 #include "TApplication.h"
+#include "THelpForm.h"
+#include "TTechForm.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TComboBox.h"
@@ -71,6 +74,13 @@ private Q_SLOTS:
     void protocolInvariantHoldsAfterEveryRule();
     void userChoiceByKeyboardRunsTheHandler();
     void exitClosesTheWindow();
+
+    void creationInstallsTheSupportersIdleSetup();
+    void setupRunsOnceAtTheFirstIdleMoment();
+    void helpCommandBeforeSetupRunsItAndShowsTheWindow_data();
+    void helpCommandBeforeSetupRunsItAndShowsTheWindow();
+    void helpCommandOnVisibleWindowLeavesItAlone_data();
+    void helpCommandOnVisibleWindowLeavesItAlone();
 
 private:
     TMainForm *form = nullptr;
@@ -433,6 +443,185 @@ void tst_MainForm::exitClosesTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(form));
     form->Exit2->trigger();
     QTRY_VERIFY(!form->isVisible());
+}
+
+// Runs a real event loop until the condition holds or the time runs out.
+// The application's idle event is raised when the loop is about to block;
+// QTest's waits only poll the loop, which never blocks there.
+static bool runLoopUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    check.start(10);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
+// The support layer's windows among the application's top-level windows,
+// by class: the set-up must have built each of them exactly once.
+static int topLevelCount(const char *className)
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits(className))
+            ++n;
+    return n;
+}
+
+// Guards against a creation handler that installs nothing, or an idle event
+// that is not the support component's set-up.
+void tst_MainForm::creationInstallsTheSupportersIdleSetup()
+{
+    QVERIFY(Application()->onIdle());
+    QVERIFY(!form->SetSup->HelpForm());
+    QVERIFY(!form->SetSup->HeaderLabel());
+
+    bool done = true;
+    TIdleEvent idle = Application()->onIdle(); // the handler clears the event
+    idle(Application(), done);
+
+    QVERIFY(form->SetSup->HelpForm());
+    QVERIFY(form->SetSup->TechForm());
+    QVERIFY(!form->SetSup->PCIForm());
+    QVERIFY(!Application()->onIdle());
+    QVERIFY(done);
+    QCOMPARE(form->SetSup->HeaderLabel()->text(),
+             QStringLiteral("TWINPORT-2 Series Settings Program"));
+    QCOMPARE(form->SetSup->HeaderLabel()->parentWidget(), form->centralWidget());
+    QCOMPARE(form->SetSup->HelpForm()->windowTitle(),
+             QStringLiteral("Instructions for Settings utility"));
+    QCOMPARE(form->SetSup->TechForm()->windowTitle(), QStringLiteral("Technical Support"));
+}
+
+// Guards against a set-up that runs again at later idle moments (a second
+// header line, windows built twice) or never runs from the event loop, and
+// against an installed-cards entry in the File menu without card texts.
+void tst_MainForm::setupRunsOnceAtTheFirstIdleMoment()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(runLoopUntil([&] { return form->SetSup->HelpForm() != nullptr; }));
+    QVERIFY(!Application()->onIdle());
+    const QPointer<THelpForm> help = form->SetSup->HelpForm();
+    const QPointer<QLabel> header = form->SetSup->HeaderLabel();
+
+    // The instructions open by themselves on the supporter's timer; the loop
+    // has been idle many times by then.
+    QVERIFY(runLoopUntil([&] { return help->isVisible(); }));
+    QVERIFY(!form->SetSup->isHelpPending());
+    QCOMPARE(form->SetSup->HelpForm(), help.data());
+    QCOMPARE(form->SetSup->HeaderLabel(), header.data());
+    QCOMPARE(form->findChildren<QLabel *>(QStringLiteral("HeaderLabel")).size(), 1);
+    QCOMPARE(topLevelCount("THelpForm"), 1);
+    QCOMPARE(topLevelCount("TTechForm"), 1);
+    QCOMPARE(topLevelCount("TPCIForm"), 0);
+    QVERIFY(!Application()->onIdle());
+    QCOMPARE(header->text(), QStringLiteral("TWINPORT-2 Series Settings Program"));
+
+    QCOMPARE(form->File1->count(), 1);
+    QCOMPARE(form->File1->item(0)->caption(), QStringLiteral("&Exit"));
+
+    help->hide();
+}
+
+void tst_MainForm::helpCommandBeforeSetupRunsItAndShowsTheWindow_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window"); // class of the window it shows
+
+    QTest::newRow("how to use") << "Howtousethisprogram1" << "THelpForm";
+    QTest::newRow("technical support") << "TechnicalSupport1" << "TTechForm";
+}
+
+// The Help commands expect the set-up's windows; chosen before the first
+// idle moment they must not dereference missing windows, and the set-up
+// they run must still be the only one.
+void tst_MainForm::helpCommandBeforeSetupRunsItAndShowsTheWindow()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+
+    QVERIFY(Application()->onIdle());
+    form->findChild<TMenuItem *>(item)->trigger();
+
+    QWidget *shown = item == "TechnicalSupport1"
+                         ? static_cast<QWidget *>(form->SetSup->TechForm())
+                         : form->SetSup->HelpForm();
+    QVERIFY(shown);
+    QVERIFY(shown->inherits(qPrintable(window)));
+    QVERIFY(shown->isVisible());
+    QVERIFY(!Application()->onIdle());
+
+    // Later idle moments and the supporter's timer build nothing more.
+    form->show();
+    QVERIFY(runLoopUntil([&] { return form->SetSup->HelpForm()->isVisible(); }));
+    QCOMPARE(topLevelCount("THelpForm"), 1);
+    QCOMPARE(topLevelCount("TTechForm"), 1);
+    QCOMPARE(form->findChildren<QLabel *>(QStringLiteral("HeaderLabel")).size(), 1);
+    QCOMPARE(form->SetSup->HeaderLabel()->text(),
+             QStringLiteral("TWINPORT-2 Series Settings Program"));
+}
+
+void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone_data()
+{
+    QTest::addColumn<QString>("item");
+
+    QTest::newRow("how to use") << "Howtousethisprogram1";
+    QTest::newRow("technical support") << "TechnicalSupport1";
+}
+
+// Choosing the command again must not show the window anew: the
+// instructions window centres itself on every show, which would throw away
+// where the user put it, and it must not be pulled in front either.
+void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
+{
+    QFETCH(QString, item);
+
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(runLoopUntil([&] {
+        return form->SetSup->HelpForm() && form->SetSup->HelpForm()->isVisible();
+    }));
+    auto *command = form->findChild<TMenuItem *>(item);
+    command->trigger();
+    QWidget *window = item == "TechnicalSupport1"
+                          ? static_cast<QWidget *>(form->SetSup->TechForm())
+                          : form->SetSup->HelpForm();
+    QVERIFY(window->isVisible());
+
+    const QRect moved(window->geometry().topLeft() + QPoint(37, 23),
+                      window->size() + QSize(40, 30));
+    window->setGeometry(moved);
+    QTRY_COMPARE(window->geometry(), moved);
+    form->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+
+    int shows = 0;
+    struct ShowCounter : QObject
+    {
+        int *count;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &shows;
+    window->installEventFilter(&counter);
+
+    command->trigger();
+    QCoreApplication::processEvents();
+    window->removeEventFilter(&counter);
+    QCOMPARE(shows, 0);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->geometry(), moved);
+    QCOMPARE(QApplication::activeWindow(), form);
 }
 
 QTEST_MAIN(tst_MainForm)
