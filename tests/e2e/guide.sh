@@ -105,7 +105,8 @@ poll 10 eval '[ -z "$(comm -12 <(echo "$MENU") <(app_windows))" ]' ||
 for i in "${!entries[@]}"; do
     caption=${entries[i]}
     choose_entry "$i"
-    poll 10 window_shown "$caption" || e2e_fail "entry $i of the Settings menu opened no '$caption'"
+    poll 10 window_shown "$caption" ||
+        e2e_fail "entry $i of the Settings menu opened no '$caption'"
     [ "$(popups_shown)" = "[$caption]" ] || e2e_fail "entry $i shows $(popups_shown)"
     # Pinned: the pointer crossing the popup and leaving it changes nothing.
     popup=$(_find_window "$caption")
