@@ -1,20 +1,37 @@
-# libFuzzer target for the RTF reader, built only when the compiler is clang
-# (the gcc build does not see it). Build and run from the source folder:
+# libFuzzer targets, built only when the compiler is clang (the gcc build
+# does not see them): fuzz_rtf for the RTF reader, fuzz_jpeg for the
+# photograph decoder. tools/fuzz.sh builds both in build-fuzz/ and runs each
+# for a bounded time over its seed corpus:
 #
-#   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja
-#   cmake --build build-fuzz --target fuzz_rtf
-#   build-fuzz/tests/fuzz_rtf -max_total_time=60 tests/fuzz/corpus_rtf
+#   bash tools/fuzz.sh 600      # ten minutes each
 #
-# Adding -dict=tests/fuzz/rtf.dict helps it find control words sooner. The
-# reader's source is compiled into the target so that it carries the fuzzer's
-# coverage and the address and undefined-behaviour checks.
+# By hand, from the source folder:
+#
+#   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSETTINGS_BUILD_BENCH=OFF
+#   cmake --build build-fuzz --target fuzz_rtf fuzz_jpeg
+#   build-fuzz/tests/fuzz_rtf -max_total_time=60 -dict=tests/fuzz/rtf.dict tests/fuzz/corpus_rtf
+#   build-fuzz/tests/fuzz_jpeg -max_total_time=60 tests/fuzz/corpus_jpeg
+#
+# The code under test is compiled into each target so that it carries the
+# fuzzer's coverage and the address and undefined-behaviour checks; Debian's
+# libjpeg is not instrumented, so for the decoder the fuzzer steers by our
+# wrapper's branches only and finds libjpeg's paths by mutation.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  add_executable(fuzz_rtf
+  function(settings_fuzzer name)
+    add_executable(${name} ${ARGN})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
+    target_compile_options(${name} PRIVATE
+      -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  endfunction()
+
+  settings_fuzzer(fuzz_rtf
     ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_rtf.cpp
     ${PROJECT_SOURCE_DIR}/toolkit/RtfReader.cpp)
-  target_include_directories(fuzz_rtf PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
-  target_compile_options(fuzz_rtf PRIVATE
-    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
-  target_link_options(fuzz_rtf PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_rtf PRIVATE Qt6::Gui)
+
+  settings_fuzzer(fuzz_jpeg
+    ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_jpeg.cpp
+    ${PROJECT_SOURCE_DIR}/toolkit/JpegDecoder.cpp)
+  target_link_libraries(fuzz_jpeg PRIVATE Qt6::Gui JPEG::JPEG)
 endif()

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz/ (or FUZZ_BUILD_DIR)
+# and runs each over its seed corpus for SECONDS (default 60). New inputs go
+# to a scratch corpus, never into the committed seeds; a crash, hang or
+# sanitizer report leaves its input in build-fuzz/findings/ and fails.
+#
+#   bash tools/fuzz.sh            # one minute each
+#   bash tools/fuzz.sh 3600       # an hour each
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=${FUZZ_BUILD_DIR:-$top/build-fuzz}
+
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETTINGS_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target fuzz_rtf fuzz_jpeg
+
+findings=$build/findings
+mkdir -p "$findings"
+export QT_QPA_PLATFORM=offscreen
+status=0
+run() {
+    local name=$1 corpus=$2
+    shift 2
+    local scratch=$build/corpus_$name
+    mkdir -p "$scratch"
+    echo "== $name: ${seconds}s"
+    # One process, so that a finding stops the run at once and the report
+    # stays readable; -timeout turns a hang into a finding.
+    if ! "$build/tests/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$findings/$name-" "$@" \
+        "$scratch" "$top/tests/fuzz/$corpus" >"$build/$name.log" 2>&1; then
+        tail -n 60 "$build/$name.log"
+        echo "== $name FAILED; inputs in $findings"
+        status=1
+    else
+        grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ *DONE)' \
+            "$build/$name.log" || true
+    fi
+}
+run fuzz_rtf corpus_rtf -dict="$top/tests/fuzz/rtf.dict"
+run fuzz_jpeg corpus_jpeg
+exit $status
