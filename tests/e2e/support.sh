@@ -115,11 +115,21 @@ help_command() { # mnemonic of the entry
     wait_new_window "$before" 10 >/dev/null || e2e_fail "alt+h opened no menu"
     xdotool key "$1"
 }
+# Done closes the tour's popup first, so that Esc below has a tour to start.
+protocol=$(_find_window "Communication Protocol")
+window_geometry "$protocol"
+xdotool mousemove $((X + WIDTH - 64 + 29)) $((Y + HEIGHT - 44 + 12)) click 1
+wait_window_gone "Communication Protocol" 10
+move_pointer "$rest_x" "$rest_y"
 help_command o
 help=$(wait_window "Instructions for Settings utility" 10) || exit 1
 e2e_log "Help > How to use this program shows the instructions"
-click_close_box "$help"
+# Esc presses Start as Enter does (it is the window's cancel button too).
+focus_window "$help"
+xdotool key Escape
 wait_window_gone "Instructions for Settings utility" 10
+wait_window "Communication Protocol" 10 >/dev/null
+e2e_log "Esc on the instructions starts the tour again"
 help_command t
 tech=$(wait_window "Technical Support" 10) || exit 1
 screenshot "$E2E_TMP/tech.png"
