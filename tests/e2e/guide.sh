@@ -117,6 +117,12 @@ for i in "${!entries[@]}"; do
     wait_window_gone "$caption" 10
     e2e_log "entry $i: '$caption' opens pinned and closes again"
 done
+# Four entries and no more: four steps down from the first wrap around to it.
+choose_entry 4
+poll 10 window_shown "${entries[0]}" || e2e_fail "the Settings menu has more than four entries"
+[ "$(popups_shown)" = "[${entries[0]}]" ] || e2e_fail "four steps down open $(popups_shown)"
+choose_entry 0
+wait_window_gone "${entries[0]}" 10
 
 # ---- A clicked circle pins its popup: leaving it does not close it. The
 # next popup opening proves the pointer's moves have all arrived.
