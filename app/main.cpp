@@ -48,6 +48,7 @@ int main(int argc, char *argv[])
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     installFontSubstitutes();
+    installDefaultFormFont();
     TMainForm form;
     Application()->setMainForm(&form);
     if (qEnvironmentVariableIsSet("SETTINGS_EXIT_AFTER_FIRST_PAINT"))

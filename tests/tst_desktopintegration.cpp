@@ -19,6 +19,7 @@ private Q_SLOTS:
 
     void familiesResolveToInstalledFonts_data();
     void familiesResolveToInstalledFonts();
+    void windowsBuiltInCodeUseTheDefaultFormFont();
     void waylandSessionRunsThroughXWayland_data();
     void waylandSessionRunsThroughXWayland();
 
@@ -81,6 +82,20 @@ void tst_DesktopIntegration::familiesResolveToInstalledFonts()
     QCOMPARE(info.family(), expected);
     QCOMPARE(info.pixelSize(), 11);
     QCOMPARE(info.style(), QFont::StyleNormal);
+}
+
+// Guards against popups and support windows, which set no font, taking the
+// desktop's font and outgrowing their fixed layouts.
+void tst_DesktopIntegration::windowsBuiltInCodeUseTheDefaultFormFont()
+{
+    const QFont before = QApplication::font();
+    installDefaultFormFont();
+    QWidget window;
+    const QFontInfo info(window.font());
+    QApplication::setFont(before);
+    QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(info.pixelSize(), 11);
+    QCOMPARE(info.bold(), false);
 }
 
 void tst_DesktopIntegration::waylandSessionRunsThroughXWayland_data()
