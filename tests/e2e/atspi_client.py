@@ -3,6 +3,7 @@ accessible tree the way a screen reader does.
 
   atspi_client.py PID options            the "Settings" menu's entries
   atspi_client.py PID open ENTRY         presses a "Settings" menu entry
+  atspi_client.py PID menu MENU ENTRY    presses an entry of another menu
   atspi_client.py PID state WINDOW NAME  "name: state" of a jumper drawing
   atspi_client.py PID focus WINDOW NAME  focuses the named focusable control
   atspi_client.py PID names WINDOW       role and name of every named control
@@ -69,12 +70,22 @@ def first(node, role, name=None):
     return None
 
 
-def settings_menu(app):
-    """The drop-down of the menu bar's "Settings" item."""
+def top_menu(app, title="Settings"):
+    """The drop-down of the menu bar's item TITLE."""
     def find():
-        item = first(app, pyatspi.ROLE_MENU_ITEM, "Settings")
+        item = first(app, pyatspi.ROLE_MENU_ITEM, title)
         return first(item, pyatspi.ROLE_POPUP_MENU) if item is not None else None
-    return wait_for("the Settings menu", find)
+    return wait_for("the %s menu" % title, find)
+
+
+def press(menu, title):
+    entry = wait_for("entry " + title,
+                     lambda: next((i for i in menu if i.name == title), None))
+    action = entry.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    index = names.index("press") if "press" in names else 0
+    if not action.doAction(index):
+        fail("the entry %s refused its action" % title)
 
 
 def window(app, title):
@@ -102,19 +113,14 @@ def main(argv):
     app = application(int(argv[1]))
     command, args = argv[2], argv[3:]
     if command == "options":
-        menu = settings_menu(app)
+        menu = top_menu(app)
         entries = wait_for("entries of the Settings menu",
                            lambda: [item.name for item in menu] or None)
         print("\n".join(entries))
     elif command == "open":
-        menu = settings_menu(app)
-        entry = wait_for("entry " + args[0],
-                         lambda: next((i for i in menu if i.name == args[0]), None))
-        action = entry.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        index = names.index("press") if "press" in names else 0
-        if not action.doAction(index):
-            fail("the entry refused its action")
+        press(top_menu(app), args[0])
+    elif command == "menu":
+        press(top_menu(app, args[0]), args[1])
     elif command == "state":
         jumper = named(window(app, args[0]), args[1])
         print("%s: %s" % (jumper.name, jumper.description))
