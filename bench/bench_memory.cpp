@@ -1,0 +1,102 @@
+// Peak resident memory of the program against a bare Qt window showing the
+// same photograph, each run until its first complete paint and then quit.
+// The kernel's figure for the child (ru_maxrss) is the counter; the time
+// column means nothing here. The ratio of the medians is printed at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// Peak resident set of one run in KiB, or -1 when the run failed.
+long peakResidentKiB(const char *exe)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    env.emplace_back("SETTINGS_EXIT_AFTER_FIRST_PAINT=1");
+    std::vector<char *> envp;
+    for (std::string &entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char *argv[] = {const_cast<char *>(exe), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, exe, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+std::vector<double> g_settings;
+std::vector<double> g_bare;
+
+void peak(benchmark::State &state, const char *exe, std::vector<double> &samples)
+{
+    for (auto _ : state) {
+        const long kib = peakResidentKiB(exe);
+        if (kib < 0) {
+            state.SkipWithError("the program did not quit after its first paint");
+            break;
+        }
+        samples.push_back(double(kib));
+        state.counters["peak_rss_MiB"] = double(kib) / 1024.0;
+    }
+}
+
+void BM_PeakMemorySettings(benchmark::State &state) { peak(state, SETTINGS_EXE, g_settings); }
+void BM_PeakMemoryBareQt(benchmark::State &state) { peak(state, BARE_WINDOW_EXE, g_bare); }
+
+BENCHMARK(BM_PeakMemorySettings)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryBareQt)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double ours = median(g_settings);
+    const double bare = median(g_bare);
+    if (ours > 0 && bare > 0)
+        std::printf("peak memory, program / bare Qt window: %.3f (%.1f MiB / %.1f MiB, medians)\n",
+                    ours / bare, ours / 1024, bare / 1024);
+    return 0;
+}

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench/, or BENCH_BUILD_DIR), runs
+# them headless and writes the performance table to docs/performance.md (or
+# the file given). Run it on a quiet machine: other work on the cores shows
+# up in every figure.
+#
+#   bash tools/bench.sh
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$top/docs/performance.md}
+build=${BENCH_BUILD_DIR:-$top/build-bench}
+"$top/tools/deps.sh"
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSETTINGS_BUILD_TESTS=OFF -DSETTINGS_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" --target bench_startup bench_memory bench_highlight bench_jumpers
+
+export QT_QPA_PLATFORM=offscreen
+results=$build/results
+mkdir -p "$results"
+for name in startup memory highlight jumpers; do
+    echo "== bench_$name"
+    extra=()
+    # Benchmarks without repetitions of their own get five, for medians.
+    [[ $name == highlight || $name == jumpers ]] && extra=(--benchmark_repetitions=5)
+    "$build/bench/bench_$name" "${extra[@]}" --benchmark_out="$results/$name.json" \
+        --benchmark_out_format=json
+done
+
+python3 - "$results" "$out" <<'EOF'
+import json, os, platform, statistics, sys, time
+
+results, out = sys.argv[1], sys.argv[2]
+runs = {}
+context = {}
+for name in ("startup", "memory", "highlight", "jumpers"):
+    with open(os.path.join(results, name + ".json")) as f:
+        data = json.load(f)
+    context = data["context"]
+    for b in data["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit("benchmark %s failed: %s" % (b["name"], b.get("error_message")))
+        if b.get("run_type") == "iteration":
+            # "BM_X/iterations:5/repeats:5/manual_time" -> "BM_X"; arguments stay.
+            parts = [p for p in b["run_name"].split("/")
+                     if ":" not in p and p not in ("manual_time", "real_time")]
+            runs.setdefault("/".join(parts), []).append(b)
+
+UNIT = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+def ms(name):
+    """Median real time of a benchmark's repetitions, in milliseconds."""
+    return statistics.median(r["real_time"] * UNIT[r["time_unit"]] for r in runs[name])
+
+def counter(name, key):
+    return statistics.median(r[key] for r in runs[name])
+
+rows = []
+def row(what, value, target, ok, note=""):
+    rows.append((what, value, target, "met" if ok else "**missed**", note))
+
+s, b = ms("BM_StartupSettings"), ms("BM_StartupBareQt")
+row("Start-up to first complete paint, program / bare Qt window",
+    "%.3f (%.1f ms / %.1f ms)" % (s / b, s, b), "≤ 1.15", s / b <= 1.15)
+d, p = ms("BM_DecodeJpegDecoder"), ms("BM_DecodePlainLibjpeg")
+row("Photograph decode, JpegDecoder / plain libjpeg loop",
+    "%.3f (%.3f ms / %.3f ms)" % (d / p, d, p), "≤ 1.05", d / p <= 1.05)
+nine = ms("BM_BuildImagesAllNine")
+row("Rest, glow and hot images of all nine circles", "%.3f ms" % nine, "< 1 ms", nine < 1)
+first = ms("BM_PopupFirstOpen")
+row("First opening of a popup", "%.2f ms" % first, "—", True, "built, adopted, shown")
+again = ms("BM_PopupReopen")
+row("Repeated opening of a popup", "%.3f ms" % again, "< 16 ms", again < 16)
+m, mb = counter("BM_PeakMemorySettings", "peak_rss_MiB"), counter("BM_PeakMemoryBareQt",
+                                                                  "peak_rss_MiB")
+row("Peak resident memory, program / bare Qt window",
+    "%.3f (%.1f MiB / %.1f MiB)" % (m / mb, m, mb), "≤ 1.10", m / mb <= 1.10)
+
+jumpers = []
+for name in sorted(runs):
+    if name.startswith("BM_JumperPaint"):
+        kind, _, orientation = name[len("BM_JumperPaint<"):].partition(">/")
+        jumpers.append(("%s, %s" % (kind, ("up", "down", "left", "right")[int(orientation)]),
+                        ms(name) * 1000))
+
+lines = [
+    "# Performance",
+    "",
+    "Produced by `bash tools/bench.sh` (Release build of `bench/`, offscreen "
+    "platform); figures are medians of repeated runs in one invocation.",
+    "",
+    "| measure | result | target | verdict | note |",
+    "|---|---|---|---|---|",
+]
+lines += ["| %s | %s | %s | %s | %s |" % r for r in rows]
+lines += [
+    "",
+    "## One paint of each jumper drawing",
+    "",
+    "| jumper, orientation | µs |",
+    "|---|---|",
+]
+lines += ["| %s | %.1f |" % (n, us) for n, us in jumpers]
+lines += [
+    "",
+    "## Machine",
+    "",
+    "- %s, %d CPUs at %s MHz, load average %s at the start"
+    % (platform.platform(), context.get("num_cpus", 0), context.get("mhz_per_cpu", "?"),
+       " / ".join("%.2f" % x for x in context.get("load_avg", []))),
+    "- Google Benchmark library build type: %s (Debian ships a debug build of "
+    "the library; it costs the loop's own bookkeeping, not the code measured, "
+    "and the ratios compare like with like)" % context.get("library_build_type", "?"),
+    "- written %s" % time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()),
+    "",
+]
+with open(out + ".table", "w") as f:
+    f.write("\n".join(lines))
+print("\n".join(lines))
+EOF
+
+# The table replaces everything above the analysis marker; the written
+# analysis below it stays.
+marker='<!-- analysis: kept by tools/bench.sh -->'
+{
+    cat "$out.table"
+    echo "$marker"
+    if [ -f "$out" ]; then awk -v m="$marker" 'kept { print } $0 == m { kept = 1 }' "$out"; fi
+} >"$out.new"
+mv "$out.new" "$out"
+rm -f "$out.table"
+echo "wrote $out"
