@@ -18,7 +18,9 @@ TJumperBase::TJumperBase(QWidget *parent, int width, int height) : QWidget(paren
     // Every paint covers the whole control with the picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(width, height);
-    static const bool accessible = (QAccessible::installFactory(&TJumperAccessible::Factory), true);
+    // Screen readers learn the label and the state through our own interface.
+    static const bool accessible =
+        (QAccessible::installFactory(&TJumperAccessible::Factory), true);
     Q_UNUSED(accessible);
 }
 
