@@ -1,10 +1,18 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QFontInfo>
 #include <QtTest>
 
 #include "DesktopSession.h"
 #include "Fonts.h"
+#include "TApplication.h"
+#include "TBoardHighlight.h"
+#include "TButton.h"
+#include "TComboBox.h"
+#include "TMainForm.h"
+#include "TPopupForm.h"
 
 // How the program settles into a Linux desktop: which installed fonts the
 // windows' font families become, and which windowing platform it asks for.
@@ -20,6 +28,8 @@ private Q_SLOTS:
     void familiesResolveToInstalledFonts_data();
     void familiesResolveToInstalledFonts();
     void windowsBuiltInCodeUseTheDefaultFormFont();
+    void popupTextsFitTheirPlaces_data();
+    void popupTextsFitTheirPlaces();
     void waylandSessionRunsThroughXWayland_data();
     void waylandSessionRunsThroughXWayland();
 
@@ -96,6 +106,69 @@ void tst_DesktopIntegration::windowsBuiltInCodeUseTheDefaultFormFont()
     QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(info.pixelSize(), 11);
     QCOMPARE(info.bold(), false);
+}
+
+void tst_DesktopIntegration::popupTextsFitTheirPlaces_data()
+{
+    QTest::addColumn<QString>("circle");
+    QTest::newRow("clock") << "ClockHighlight";
+    QTest::newRow("protocol") << "ProtocolHighlight0";
+    QTest::newRow("output") << "TermoutHighlight0";
+    QTest::newRow("input") << "TerminHighlight0";
+}
+
+// Guards against a font whose letters are wider than the design's: labels
+// that grow into the jumper drawing beside them or out of the panel, combo
+// box items and button captions that are cut off.
+void tst_DesktopIntegration::popupTextsFitTheirPlaces()
+{
+    QFETCH(QString, circle);
+    const QFont before = QApplication::font();
+    installDefaultFormFont();
+    {
+        TMainForm form;
+        Application()->setMainForm(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *highlight = form.findChild<TBoardHighlight *>(circle);
+        QVERIFY(highlight);
+        TMessage enter{CM_MOUSEENTER, 0, 0, 0};
+        highlight->CMMouseEnter(enter);
+        TPopupForm *popup = highlight->FPopup;
+        QVERIFY(popup);
+        QWidget *panel = highlight->RadioPanel();
+        QVERIFY(panel);
+
+        for (const QLabel *label : panel->findChildren<QLabel *>()) {
+            const QString what = label->text();
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(what + QStringLiteral(" is cut off")));
+            QVERIFY2(panel->rect().contains(label->geometry()),
+                     qPrintable(what + QStringLiteral(" leaves the panel")));
+            for (const QWidget *other : panel->findChildren<QWidget *>(
+                     Qt::FindDirectChildrenOnly)) {
+                if (other != label && !qobject_cast<const QLabel *>(other)) {
+                    QVERIFY2(!label->geometry().intersects(other->geometry()),
+                             qPrintable(what + QStringLiteral(" covers ")
+                                        + other->objectName()));
+                }
+            }
+        }
+        for (const QComboBox *box : panel->findChildren<QComboBox *>()) {
+            // The text field: the box less its frame and drop-down button.
+            const int room = box->width() - 24;
+            for (int i = 0; i < box->count(); ++i)
+                QVERIFY2(box->fontMetrics().horizontalAdvance(box->itemText(i)) <= room,
+                         qPrintable(box->itemText(i) + QStringLiteral(" is cut off")));
+        }
+        for (const TButton *button : popup->findChildren<TButton *>()) {
+            const int room = button->width() - 8;
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= room,
+                     qPrintable(button->text() + QStringLiteral(" is cut off")));
+        }
+        Application()->setOnIdle({});
+    }
+    QApplication::setFont(before);
 }
 
 void tst_DesktopIntegration::waylandSessionRunsThroughXWayland_data()
