@@ -2,7 +2,13 @@
 # Installs what is missing, builds and starts the program.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/deps.sh"
+extra=()
+# A Wayland session without XWayland needs Qt's Wayland platform plugin;
+# with XWayland the program runs as an X11 client (see README).
+if [ -n "${WAYLAND_DISPLAY:-}" ] && [ -z "${DISPLAY:-}" ]; then
+  extra+=(qt6-wayland)
+fi
+"$top/tools/deps.sh" "${extra[@]}"
 "$top/tools/build.sh" --target Settings
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: run it inside a desktop session, or under a virtual one with" \
