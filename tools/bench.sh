@@ -57,7 +57,8 @@ def counter(name, key):
 
 rows = []
 def row(what, value, target, ok, note=""):
-    rows.append((what, value, target, "met" if ok else "**missed**", note))
+    verdict = "—" if ok is None else "met" if ok else "**missed**"
+    rows.append((what, value, target, verdict, note))
 
 s, b = ms("BM_StartupSettings"), ms("BM_StartupBareQt")
 row("Start-up to first complete paint, program / bare Qt window",
@@ -68,7 +69,7 @@ row("Photograph decode, JpegDecoder / plain libjpeg loop",
 nine = ms("BM_BuildImagesAllNine")
 row("Rest, glow and hot images of all nine circles", "%.3f ms" % nine, "< 1 ms", nine < 1)
 first = ms("BM_PopupFirstOpen")
-row("First opening of a popup", "%.2f ms" % first, "—", True, "built, adopted, shown")
+row("First opening of a popup", "%.2f ms" % first, "—", None, "built, adopted, shown")
 again = ms("BM_PopupReopen")
 row("Repeated opening of a popup", "%.3f ms" % again, "< 16 ms", again < 16)
 m, mb = counter("BM_PeakMemorySettings", "peak_rss_MiB"), counter("BM_PeakMemoryBareQt",
