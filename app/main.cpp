@@ -44,7 +44,9 @@ int main(int argc, char *argv[])
     // in task bars) and gives them the icon when no entry is installed.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.TwinportSettings"));
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    // The window icon carries the small sizes a task bar shows; menus and
+    // launchers take the large ones from the installed icon theme.
+    for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     installFontSubstitutes();

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -27,6 +28,36 @@ TApplication::TApplication(QObject *parent)
     }
 }
 
+void TApplication::setMainForm(QWidget *form)
+{
+    if (m_mainForm)
+        m_mainForm->removeEventFilter(this);
+    m_mainForm = form;
+    m_mainFormPainted = false;
+    m_waitedForPaint = false;
+    m_paintDeadline = false;
+    if (form)
+        form->installEventFilter(this);
+}
+
+bool TApplication::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mainForm && event->type() == QEvent::Paint && !m_mainFormPainted) {
+        m_mainFormPainted = true;
+        m_mainForm->removeEventFilter(this);
+    }
+    return false;
+}
+
+// A shown main window whose first paint is still on its way keeps the loop
+// from counting as idle: paint messages come before idle time, so the idle
+// work never delays the first sight of the window. A window that is never
+// painted (shown minimised, say) holds idle time back for one second at most.
+bool TApplication::mainFormSettled() const
+{
+    return !m_mainForm || !m_mainForm->isVisible() || m_mainFormPainted || m_waitedForPaint;
+}
+
 void TApplication::setOnIdle(TIdleEvent handler)
 {
     m_onIdle = std::move(handler);
@@ -40,6 +71,13 @@ void TApplication::onAboutToBlock()
 {
     if (!m_onIdle || m_idleScheduled || m_idleDone)
         return;
+    if (!mainFormSettled()) {
+        if (!m_paintDeadline) {
+            m_paintDeadline = true;
+            QTimer::singleShot(1000, this, [this] { m_waitedForPaint = true; });
+        }
+        return;
+    }
     m_idleScheduled = true;
     QTimer::singleShot(0, this, &TApplication::runIdle);
 }

@@ -47,7 +47,7 @@ public:
     static TApplication *instance();
 
     QWidget *mainForm() const { return m_mainForm; }
-    void setMainForm(QWidget *form) { m_mainForm = form; }
+    void setMainForm(QWidget *form);
 
     // Raised once each time the event loop runs out of work, until cleared.
     const TIdleEvent &onIdle() const { return m_onIdle; }
@@ -67,8 +67,12 @@ public:
 Q_SIGNALS:
     void exceptionReported(const QString &message);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     explicit TApplication(QObject *parent);
+    bool mainFormSettled() const;
     void onAboutToBlock();
     void onAwake();
     void runIdle();
@@ -78,6 +82,9 @@ private:
     MessageBoxHook m_messageBoxHook;
     bool m_idleScheduled = false;
     bool m_idleDone = false;
+    bool m_mainFormPainted = false;
+    bool m_waitedForPaint = false;
+    bool m_paintDeadline = false;
 };
 
 inline TApplication *Application() { return TApplication::instance(); }

@@ -1,0 +1,150 @@
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QtTest>
+
+#include "Exceptions.h"
+#include "TApplication.h"
+
+namespace {
+
+// Runs a real event loop, so that it can go idle, until the condition holds.
+bool runLoopUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    check.start(10);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
+// Records the order in which the main window is painted and idle time comes.
+class PaintLog : public QObject
+{
+public:
+    QStringList *log;
+    bool swallow = false;
+    explicit PaintLog(QStringList *log) : log(log) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            *log << QStringLiteral("paint");
+            return swallow;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class tst_TApplication : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void idleEventRunsWhenTheLoopRunsOutOfWork();
+    void handlerThatClearsItselfRunsOnce();
+    void idleTimeWaitsForTheMainWindowsFirstPaint();
+    void unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost();
+    void exceptionInTheIdleHandlerIsReported();
+};
+
+void tst_TApplication::cleanup()
+{
+    Application()->setOnIdle({});
+    Application()->setMainForm(nullptr);
+    Application()->setMessageBoxHook({});
+}
+
+void tst_TApplication::idleEventRunsWhenTheLoopRunsOutOfWork()
+{
+    int calls = 0;
+    Application()->setOnIdle([&](QObject *sender, bool &done) {
+        QCOMPARE(sender, Application());
+        QVERIFY(done);
+        ++calls;
+    });
+    QVERIFY(runLoopUntil([&] { return calls > 0; }));
+}
+
+void tst_TApplication::handlerThatClearsItselfRunsOnce()
+{
+    int calls = 0;
+    Application()->setOnIdle([&](QObject *, bool &) {
+        Application()->setOnIdle({});
+        ++calls;
+    });
+    QVERIFY(runLoopUntil([&] { return calls > 0; }));
+    runLoopUntil([] { return false; }, 200);
+    QCOMPARE(calls, 1);
+}
+
+// Idle work used to run before the main window's first paint had arrived,
+// so the window appeared only after the support windows had been built.
+void tst_TApplication::idleTimeWaitsForTheMainWindowsFirstPaint()
+{
+    QStringList log;
+    QWidget form;
+    form.resize(200, 100);
+    Application()->setMainForm(&form);
+    PaintLog painter(&log);
+    form.installEventFilter(&painter);
+    Application()->setOnIdle([&](QObject *, bool &) {
+        Application()->setOnIdle({});
+        log << QStringLiteral("idle");
+    });
+    form.show();
+    QVERIFY(runLoopUntil([&] { return log.contains(QStringLiteral("idle")); }));
+    QVERIFY(log.indexOf(QStringLiteral("paint")) >= 0);
+    QVERIFY(log.indexOf(QStringLiteral("paint")) < log.indexOf(QStringLiteral("idle")));
+}
+
+void tst_TApplication::unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost()
+{
+    QStringList log;
+    QWidget form;
+    form.resize(200, 100);
+    Application()->setMainForm(&form);
+    // Installed last, so it sees paints first and keeps them from the
+    // application: the window counts as never painted.
+    PaintLog painter(&log);
+    painter.swallow = true;
+    form.installEventFilter(&painter);
+    QElapsedTimer clock;
+    qint64 idleAt = -1;
+    Application()->setOnIdle([&](QObject *, bool &) {
+        Application()->setOnIdle({});
+        idleAt = clock.elapsed();
+    });
+    clock.start();
+    form.show();
+    QVERIFY(runLoopUntil([&] { return idleAt >= 0; }, 5000));
+    QVERIFY2(idleAt >= 900, qPrintable(QString::number(idleAt)));
+}
+
+void tst_TApplication::exceptionInTheIdleHandlerIsReported()
+{
+    QStringList boxes;
+    Application()->setMessageBoxHook([&](const QString &text, const QString &, unsigned) {
+        boxes << text;
+        return int(IDOK);
+    });
+    Application()->setOnIdle([](QObject *, bool &) {
+        Application()->setOnIdle({});
+        throw EOutOfResources(QStringLiteral("Not enough timers available"));
+    });
+    QVERIFY(runLoopUntil([&] { return !boxes.isEmpty(); }));
+    QCOMPARE(boxes, QStringList{QStringLiteral("Not enough timers available.")});
+}
+
+QTEST_MAIN(tst_TApplication)
+#include "tst_tapplication.moc"
