@@ -26,11 +26,14 @@ ComponentDefinition circle(const char *name, int left, int top, int width, int h
 ComponentDefinition label(const char *name, const char *parent, QRect bounds,
                           const char *caption, bool rightJustify = false)
 {
+    // The alignment comes first: a label sizes itself to each new caption,
+    // keeping its right edge only once it is right-justified, so a caption
+    // set before the alignment would shift the designed right edge.
     ComponentDefinition d{QString::fromLatin1(name), QStringLiteral("TLabel"),
-                          QString::fromLatin1(parent), bounds,
-                          {{QStringLiteral("Caption"), QString::fromUtf8(caption)}}, {}};
+                          QString::fromLatin1(parent), bounds, {}, {}};
     if (rightJustify)
         d.properties.append({QStringLiteral("Alignment"), QStringLiteral("taRightJustify")});
+    d.properties.append({QStringLiteral("Caption"), QString::fromUtf8(caption)});
     return d;
 }
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include "TLabel.h"
 #include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include "FormLoader.h"
@@ -12,6 +14,7 @@
 #include "TBoardImage.h"
 #include "TColor.h"
 #include "Exceptions.h"
+#include "FormGeometry.h"
 #include "TPicture.h"
 #include "TComboBox.h"
 #include "THelpForm.h"
@@ -35,7 +38,7 @@ TMainForm::TMainForm(QWidget *parent)
     initPhotoResource();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Setup"));
-    // Designed bounds; the window is shown maximised, which takes precedence.
+    // Designed bounds; the client alignment below takes precedence.
     move(317, 177);
     resize(831, 645);
 
@@ -70,6 +73,7 @@ TMainForm::TMainForm(QWidget *parent)
     });
     m_loadErrors = loader.load(mainFormDefinition());
     bindFields();
+    alignToWorkArea();
 
     if (!m_loadErrors.isEmpty()) {
         // A damaged photograph or definition leaves parts of the guide
@@ -86,6 +90,19 @@ TMainForm::TMainForm(QWidget *parent)
 }
 
 TMainForm::~TMainForm() = default;
+
+// The form is client-aligned: as a top-level window it fills the desktop's
+// work area with its frame, so that is also where it returns to when the
+// user un-maximises it, whatever its designed bounds.
+void TMainForm::alignToWorkArea()
+{
+    const QScreen *workScreen = screen();
+    if (!workScreen)
+        return;
+    const QRect work = workScreen->availableGeometry();
+    move(work.topLeft());
+    setOuterSize(this, work.width(), work.height());
+}
 
 void TMainForm::bindFields()
 {
@@ -161,10 +178,14 @@ bool TMainForm::showPhotograph(TBoardImage *board, const QByteArray &data)
 
 void TMainForm::FormCreate(QObject *)
 {
-    TSetupSupporter *supporter = SetSup;
+    // The application outlives this window: an idle moment after the window
+    // (and SetSup with it) is gone must find nothing to call.
+    const QPointer<TSetupSupporter> supporter = SetSup;
     Application()->setOnIdle([supporter](QObject *sender, bool &done) {
         if (supporter)
             supporter->IdleSetup(sender, done);
+        else
+            Application()->setOnIdle({});
     });
 }
 

@@ -98,6 +98,7 @@ public:
 
 private:
     void bindFields();
+    void alignToWorkArea();
     void ensureSupportWindows();
 
     QStringList m_loadErrors;

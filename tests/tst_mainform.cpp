@@ -2,6 +2,7 @@
 #include "TLabel.h"
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
 
 #include "TApplication.h"
@@ -62,6 +63,16 @@ private Q_SLOTS:
     void optionPanelsStartHiddenWithTheirSettings();
     void comboBoxesStartEmptyAndJumpersInTheirFirstState();
     void menuBarHoldsFileAndHelp();
+    void everyComponentSitsWhereDesigned_data();
+    void everyComponentSitsWhereDesigned();
+    void circlesNameTheirPanelAndTitle_data();
+    void circlesNameTheirPanelAndTitle();
+    void labelsCarryTheirCaptions_data();
+    void labelsCarryTheirCaptions();
+    void panelDescriptionsReadExactly_data();
+    void panelDescriptionsReadExactly();
+    void optionPanelsFollowTheirTabOrder();
+    void windowSettingsFollowTheDefinition();
 
     void comboChangeSetsTheDrawing_data();
     void comboChangeSetsTheDrawing();
@@ -81,6 +92,7 @@ private Q_SLOTS:
     void helpCommandBeforeSetupRunsItAndShowsTheWindow();
     void helpCommandOnVisibleWindowLeavesItAlone_data();
     void helpCommandOnVisibleWindowLeavesItAlone();
+    void idleMomentAfterTheWindowIsGoneDoesNothing();
 
 private:
     TMainForm *form = nullptr;
@@ -212,6 +224,219 @@ void tst_MainForm::menuBarHoldsFileAndHelp()
     QCOMPARE(form->Exit2->caption(), QStringLiteral("&Exit"));
     QCOMPARE(form->Help1->item(0)->caption(), QStringLiteral("H&ow to use this program"));
     QCOMPARE(form->Help1->item(1)->caption(), QStringLiteral("&Technical Support"));
+}
+
+// Positions of the definition, relative to each component's parent (the
+// picture panel for circles, the window's client area for option panels,
+// the option panel for its contents).
+void tst_MainForm::everyComponentSitsWhereDesigned_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("bounds");
+
+    const QList<std::tuple<const char *, const char *, QRect>> rows{
+        {"BoardImage1", "ClientArea", QRect(142, 112, 600, 447)},
+        {"ProtocolHighlight3", "BoardImage1", QRect(134, 200, 23, 14)},
+        {"ProtocolHighlight1", "BoardImage1", QRect(566, 170, 14, 22)},
+        {"TermoutHighlight1", "BoardImage1", QRect(123, 229, 14, 22)},
+        {"TerminHighlight1", "BoardImage1", QRect(144, 227, 22, 14)},
+        {"ClockHighlight", "BoardImage1", QRect(511, 127, 32, 14)},
+        {"TermoutHighlight0", "BoardImage1", QRect(127, 133, 14, 22)},
+        {"TerminHighlight0", "BoardImage1", QRect(144, 131, 22, 14)},
+        {"ProtocolHighlight0", "BoardImage1", QRect(579, 170, 14, 22)},
+        {"ProtocolHighlight2", "BoardImage1", QRect(131, 299, 23, 14)},
+        {"ClockPanel", "ClientArea", QRect(397, 102, 228, 68)},
+        {"TerminateInPanel", "ClientArea", QRect(8, 440, 227, 66)},
+        {"TermoutPanel", "ClientArea", QRect(8, 240, 225, 65)},
+        {"ProtocolPanel", "ClientArea", QRect(488, 384, 241, 89)},
+        {"ClockJumper", "ClockPanel", QRect(139, 23, 43, 18)},
+        {"ClockBox", "ClockPanel", QRect(15, 20, 96, 21)},
+        {"TerminateInJumper", "TerminateInPanel", QRect(170, 22, 34, 18)},
+        {"TerminateInBox", "TerminateInPanel", QRect(18, 17, 131, 21)},
+        {"TermoutJumper", "TermoutPanel", QRect(177, 22, 18, 34)},
+        {"TermoutBox", "TermoutPanel", QRect(17, 16, 131, 21)},
+        {"_422Jumper", "ProtocolPanel", QRect(11, 60, 34, 18)},
+        {"_485Jumper", "ProtocolPanel", QRect(206, 25, 18, 34)},
+        {"ProtocolBox", "ProtocolPanel", QRect(64, 32, 89, 21)},
+    };
+    for (const auto &[name, parent, bounds] : rows)
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent)
+                            << bounds;
+}
+
+void tst_MainForm::everyComponentSitsWhereDesigned()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, bounds);
+
+    auto *widget = form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), bounds);
+    if (auto *box = qobject_cast<TComboBox *>(widget)) {
+        QCOMPARE(box->ItemHeight(), 13);
+        QVERIFY(box->isEditable());
+    }
+}
+
+void tst_MainForm::circlesNameTheirPanelAndTitle_data()
+{
+    QTest::addColumn<QString>("circle");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("title");
+
+    const QList<std::tuple<const char *, const char *, const char *>> rows{
+        {"ProtocolHighlight3", "ProtocolPanel", "&Communication Protocol"},
+        {"ProtocolHighlight1", "ProtocolPanel", "&Communication Protocol"},
+        {"TermoutHighlight1", "TermoutPanel", "&Output Termination"},
+        {"TerminHighlight1", "TerminateInPanel", "&Input Termination"},
+        {"ClockHighlight", "ClockPanel", "Clock &Rate"},
+        {"TermoutHighlight0", "TermoutPanel", "&Output Termination"},
+        {"TerminHighlight0", "TerminateInPanel", "&Input Termination"},
+        {"ProtocolHighlight0", "ProtocolPanel", "&Communication Protocol"},
+        {"ProtocolHighlight2", "ProtocolPanel", "&Communication Protocol"},
+    };
+    for (const auto &[circle, panel, title] : rows)
+        QTest::newRow(circle) << QString::fromLatin1(circle) << QString::fromLatin1(panel)
+                              << QString::fromLatin1(title);
+}
+
+void tst_MainForm::circlesNameTheirPanelAndTitle()
+{
+    QFETCH(QString, circle);
+    QFETCH(QString, panel);
+    QFETCH(QString, title);
+
+    auto *highlight = form->findChild<TBoardHighlight *>(circle);
+    QVERIFY(highlight);
+    QVERIFY(highlight->RadioPanel());
+    QCOMPARE(highlight->RadioPanel()->objectName(), panel);
+    QCOMPARE(highlight->Title(), title);
+    QCOMPARE(highlight->HighlightType(), htSettings);
+    QVERIFY(highlight->CreatePopup());
+}
+
+// Labels size themselves to their caption: a left-justified one keeps its
+// designed left edge, a right-justified one its designed right edge.
+void tst_MainForm::labelsCarryTheirCaptions_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<bool>("rightJustified");
+
+    QTest::newRow("Label13") << "Label13" << "ClockPanel" << "X1" << QRect(138, 6, 13, 13)
+                             << false;
+    QTest::newRow("Label14") << "Label14" << "ClockPanel" << "X4" << QRect(168, 6, 13, 13)
+                             << true;
+    QTest::newRow("Label1") << "Label1" << "ClockPanel" << "COM" << QRect(184, 26, 24, 13)
+                            << false;
+    QTest::newRow("Label22") << "Label22" << "TerminateInPanel" << "LDI"
+                             << QRect(179, 6, 17, 13) << false;
+    QTest::newRow("Label21") << "Label21" << "TermoutPanel" << "LDO" << QRect(175, 6, 22, 13)
+                             << false;
+    QTest::newRow("Label19") << "Label19" << "ProtocolPanel" << "RS422"
+                             << QRect(51, 63, 33, 13) << false;
+    QTest::newRow("Label20") << "Label20" << "ProtocolPanel" << "RS485-A"
+                             << QRect(158, 36, 43, 13) << false;
+}
+
+void tst_MainForm::labelsCarryTheirCaptions()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, parent);
+    QFETCH(QString, caption);
+    QFETCH(QRect, designed);
+    QFETCH(bool, rightJustified);
+
+    auto *widget = form->findChild<TLabel *>(label);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->text(), caption);
+    QCOMPARE(widget->y(), designed.y());
+    if (rightJustified) {
+        QCOMPARE(widget->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(widget->geometry().right(), designed.right());
+    } else {
+        QCOMPARE(widget->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QCOMPARE(widget->x(), designed.x());
+    }
+}
+
+void tst_MainForm::panelDescriptionsReadExactly_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("clock") << "ClockPanel"
+                           << QStringList{
+                                  "A crystal oscillator is located on the card. This "
+                                  "oscillator permits selection of baud rates up to 115,200 "
+                                  "baud with this jumper in the 1X position, or up to 460,800 "
+                                  "baud with this jumper in the 4X position."};
+    QTest::newRow("input termination")
+        << "TerminateInPanel"
+        << QStringList{"Set these jumpers to select input port termination."};
+    QTest::newRow("output termination")
+        << "TermoutPanel" << QStringList{"Set these jumpers to select output port termination."};
+    QTest::newRow("protocol")
+        << "ProtocolPanel"
+        << QStringList{"Set one of these jumpers for each port to select whether the port will "
+                       "use the RS-485 or RS-422 protocol. RS-422 is limited to a two-node "
+                       "connection. RS-485 allows multiple nodes, and is a two-wire connection, "
+                       "making it very flexible.",
+                       "",
+                       "The RS-485 jumpers are labeled RS485-A and RS485-B, while the RS-422 "
+                       "jumpers are both labeled simply RS422."};
+}
+
+void tst_MainForm::panelDescriptionsReadExactly()
+{
+    QFETCH(QString, panel);
+    QFETCH(QStringList, lines);
+
+    auto *radioPanel = form->findChild<TRadioPanel *>(panel);
+    QVERIFY(radioPanel);
+    QCOMPARE(radioPanel->Lines(), lines);
+}
+
+// Tab order 1 to 4 on the client area: clock, input termination, output
+// termination, protocol.
+void tst_MainForm::optionPanelsFollowTheirTabOrder()
+{
+    const QList<QWidget *> expected{form->ClockPanel, form->TerminateInPanel,
+                                    form->TermoutPanel, form->ProtocolPanel};
+    QList<QWidget *> seen;
+    QWidget *w = form->ClockPanel;
+    do {
+        if (expected.contains(w))
+            seen << w;
+        w = w->nextInFocusChain();
+    } while (w != form->ClockPanel && seen.size() < expected.size());
+    QCOMPARE(seen, expected);
+}
+
+// Guards against a window that returns to its designed 831 x 645 when the
+// user un-maximises it: the form is client-aligned, so its frame fills the
+// desktop's work area.
+void tst_MainForm::windowSettingsFollowTheDefinition()
+{
+    QCOMPARE(form->objectName(), QStringLiteral("MainForm"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Setup"));
+    QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->font().pixelSize(), 11);
+    QVERIFY(!form->font().bold() && !form->font().italic() && !form->font().underline());
+    QCOMPARE(form->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(form->centralWidget()->autoFillBackground());
+    QCOMPARE(form->MainMenu1->parent(), form);
+
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(!form->isMaximized());
+    QTRY_COMPARE(form->frameGeometry(), form->screen()->availableGeometry());
 }
 
 // The combo box's index after a user change, and the drawing it must give.
@@ -622,6 +847,32 @@ void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
     QVERIFY(window->isVisible());
     QCOMPARE(window->geometry(), moved);
     QCOMPARE(QApplication::activeWindow(), form);
+}
+
+// The application outlives the main window: an idle moment after the window
+// and its support component are gone must not call into the destroyed
+// component (nor try the set-up without a main window).
+void tst_MainForm::idleMomentAfterTheWindowIsGoneDoesNothing()
+{
+    const TIdleEvent idle = Application()->onIdle();
+    QVERIFY(idle);
+    delete form;
+    form = nullptr;
+
+    int reports = 0;
+    const auto connection = connect(Application(), &TApplication::exceptionReported, this,
+                                    [&reports] { ++reports; });
+    bool done = true;
+    try {
+        idle(Application(), done);
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+    disconnect(connection);
+    QCOMPARE(reports, 0);
+    QVERIFY(done);
+    QVERIFY(!Application()->onIdle());
+    QCOMPARE(topLevelCount("THelpForm"), 0);
 }
 
 QTEST_MAIN(tst_MainForm)
