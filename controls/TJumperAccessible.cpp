@@ -4,6 +4,7 @@
 
 #include <QLabel>
 
+#include "TApplication.h"
 #include "TJumperBase.h"
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
@@ -159,8 +160,12 @@ QStringList TJumperAccessible::actionNames() const
 
 void TJumperAccessible::doAction(const QString &actionName)
 {
-    if (actionName == (qobject_cast<TTwoJumper *>(jumper()) ? toggleAction() : pressAction()))
-        jumper()->Click();
-    else
+    if (actionName == (qobject_cast<TTwoJumper *>(jumper()) ? toggleAction() : pressAction())) {
+        // Like a mouse click: never on a disabled jumper, and a failing
+        // OnClick goes to the error report instead of into the event loop.
+        TJumperBase *target = jumper();
+        if (target->isEnabled())
+            guarded(target, [target] { target->Click(); });
+    } else
         QAccessibleWidget::doAction(actionName);
 }

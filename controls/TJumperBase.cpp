@@ -79,8 +79,11 @@ void TJumperBase::setOrientation(TOrientationType orientation)
 {
     if (orientation == FOrientation)
         return;
+    // A turn back across the pairs before the paint cancels the swap the
+    // first turn asked for: the size must end in the shape of the
+    // orientation, not in the shape of the one before.
     if (isUpright(orientation) != isUpright(FOrientation))
-        FSwapPending = true;
+        FSwapPending = !FSwapPending;
     FOrientation = orientation;
     update();
 }

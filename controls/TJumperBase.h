@@ -41,7 +41,8 @@ public:
     void setJumperColor(TColor color);
     TOrientationType Orientation() const { return FOrientation; }
     // Never resizes the control: a change between the upright and the
-    // lying pairs makes the next paint after the first swap the size.
+    // lying pairs makes the next paint after the first swap the size; a
+    // change back before that paint takes the swap back.
     void setOrientation(TOrientationType orientation);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void setBorderStyle(TBorderStyle style);

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void degenerateShapesDrawNothing_data();
     void degenerateShapesDrawNothing();
     void shapesReachingOutsideTheImageAreClipped();
+    void roundRectWiderThanAnIntKeepsItsCorners();
     void nullImageIsIgnored();
     void restoreBringsBackPenAndBrush();
     void systemColoursComeFromThePalette();
@@ -230,6 +231,22 @@ void tst_GdiCanvas::shapesReachingOutsideTheImageAreClipped()
     QCOMPARE(image.pixel(5, 0) & 0xFFFFFF, 0xFF0000u);
     QCOMPARE(image.pixel(0, 5) & 0xFFFFFF, 0xFF0000u);
     QCOMPARE(image.pixel(9, 9) & 0xFFFFFF, 0xFF0000u);
+}
+
+// Guards against the side of a shape overflowing an int: the corners must
+// stay far away, outside the image, and the band across it whole.
+void tst_GdiCanvas::roundRectWiderThanAnIntKeepsItsCorners()
+{
+    QImage image = blank(6, 8);
+    {
+        GdiCanvas canvas(image);
+        canvas.Pen.Style = psClear;
+        canvas.Brush.Color = fill;
+        canvas.RoundRect(-2000000000, 2, 2000000000, 6, 4, 4);
+    }
+    const QStringList expected{"......", "......", "oooooo", "oooooo",
+                               "oooooo", "oooooo", "......", "......"};
+    QCOMPARE(art(image), expected);
 }
 
 void tst_GdiCanvas::nullImageIsIgnored()

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QtTest>
 
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void settersRepaintOnlyOnChange();
     void clickAlwaysRepaints();
     void pictureIsTheSameWhenDisabled();
+    void accessibleToggleActsLikeAClick_data();
+    void accessibleToggleActsLikeAClick();
 };
 
 void tst_TTwoJumper::init()
@@ -395,9 +398,14 @@ void tst_TTwoJumper::sizeSwapsOnlyAfterFirstPaintAcrossPairs_data()
     QTest::newRow("left to right") << standing << otLeft << true << Turns{otRight} << false
                                    << standing;
     QTest::newRow("equal value") << lying << otUp << true << Turns{otUp} << false << lying;
-    // The flag is not a toggle: crossing back before the paint still swaps.
-    QTest::newRow("there and back") << lying << otUp << true << Turns{otLeft, otUp} << true
-                                    << standing;
+    // Crossing back before the paint leaves the shape as it was: an upright
+    // jumper must not end standing.
+    QTest::newRow("there and back") << lying << otUp << true << Turns{otLeft, otUp} << false
+                                    << lying;
+    QTest::newRow("there, back, there") << lying << otUp << true
+                                        << Turns{otLeft, otDown, otRight} << true << standing;
+    QTest::newRow("standing, down and back") << standing << otLeft << true
+                                             << Turns{otDown, otRight} << false << standing;
     QTest::newRow("left then right") << lying << otUp << true << Turns{otLeft, otRight}
                                      << true << standing;
 }
@@ -590,6 +598,58 @@ void tst_TTwoJumper::pictureIsTheSameWhenDisabled()
     QCOMPARE(picture(jumper), enabled);
     panel.setEnabled(false);
     QCOMPARE(picture(jumper), enabled);
+}
+
+void tst_TTwoJumper::accessibleToggleActsLikeAClick_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<bool>("closedAfter");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("enabled") << true << false << true << 1 << QString();
+    // A disabled control takes no clicks, from a screen reader neither.
+    QTest::newRow("disabled") << false << false << false << 0 << QString();
+    // The action arrives from the event loop: a failing OnClick is reported
+    // and does not escape into it.
+    QTest::newRow("failing OnClick") << true << true << true << 1
+                                     << QStringLiteral("No jumper here.");
+}
+
+void tst_TTwoJumper::accessibleToggleActsLikeAClick()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, throws);
+    QFETCH(bool, closedAfter);
+    QFETCH(int, clicks);
+    QFETCH(QString, reported);
+
+    TTwoJumper jumper;
+    jumper.setEnabled(enabled);
+    int count = 0;
+    jumper.setOnClick([&](QObject *) {
+        ++count;
+        if (throws)
+            throw Exception(QStringLiteral("No jumper here"));
+    });
+    QString shown;
+    Application()->setMessageBoxHook([&](const QString &text, const QString &, unsigned) {
+        shown = text;
+        return int(IDOK);
+    });
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&jumper);
+    QVERIFY(iface && iface->actionInterface());
+    bool escaped = false;
+    try {
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    } catch (const std::exception &) {
+        escaped = true;
+    }
+    Application()->setMessageBoxHook({});
+    QVERIFY(!escaped);
+    QCOMPARE(jumper.Closed(), closedAfter);
+    QCOMPARE(count, clicks);
+    QCOMPARE(shown, reported);
 }
 
 QTEST_MAIN(tst_TTwoJumper)

@@ -84,8 +84,9 @@ GdiCanvas::Span GdiCanvas::roundRectSpan(int left, int top, int right, int botto
 {
     if (right <= left || bottom <= top || y < top || y >= bottom)
         return {};
-    const int ew = std::clamp(ellipseWidth, 0, right - left);
-    const int eh = std::clamp(ellipseHeight, 0, bottom - top);
+    // The sides are measured in 64 bits: a shape may span more than an int.
+    const int ew = int(std::clamp<qint64>(ellipseWidth, 0, qint64(right) - left));
+    const int eh = int(std::clamp<qint64>(ellipseHeight, 0, qint64(bottom) - top));
     if (ew == 0 || eh == 0)
         return {left, right};
     const qint64 doubledY = 2 * qint64(y) + 1;
