@@ -235,18 +235,23 @@ void TBoardHighlight::TintEllipse(QImage &Bitmap, int W1, int H1, float Strength
         || Bitmap.width() <= W1 || Bitmap.height() <= H1)
         return;
 
-    // Every step of the weight is single-precision arithmetic, as the
-    // images were designed; only the final blend is formed at full precision.
+    // The scale factors, u, v, d, the root and the weight are single-precision
+    // variables, but each expression is worked out at full precision and
+    // rounded once, as it is stored: rounding u * u and v * v separately
+    // before the sum moves d by an ulp and flips the rounding of some pixels.
+    // The products of floats by small integers and of floats by floats are
+    // exact in double, so double gives the same values as wider types would.
+    // The final blend is formed at full precision too.
     const double c[3] = {double((Color >> 16) & 0xFF), double((Color >> 8) & 0xFF),
                          double(Color & 0xFF)}; // blue, green, red
-    const float sx = 2.0f / float(W1);
-    const float sy = 2.0f / float(H1);
+    const float sx = float(2.0 / double(W1));
+    const float sy = float(2.0 / double(H1));
     for (int y = 0; y <= H1; ++y) {
         uchar *row = Bitmap.scanLine(y);
-        const float v = float(y) * sy - 1.0f;
+        const float v = float(double(y) * double(sy) - 1.0);
         for (int x = 0; x <= W1; ++x) {
-            const float u = float(x) * sx - 1.0f;
-            const float d = u * u + v * v;
+            const float u = float(double(x) * double(sx) - 1.0);
+            const float d = float(double(u) * double(u) + double(v) * double(v));
             if (d >= 1.0f)
                 continue;
             uchar *pixel = row + 4 * x;
@@ -255,7 +260,7 @@ void TBoardHighlight::TintEllipse(QImage &Bitmap, int W1, int H1, float Strength
                 a = 0.16f;
             } else {
                 const float root = std::sqrt(d);
-                a = 1.0f - 8.0f * std::fabs(root - 0.875f);
+                a = float(1.0 - 8.0 * std::fabs(double(root) - 0.875));
                 if (Glowing) {
                     a = 2.0f * a;
                     if (a > 1.0f) {
@@ -266,8 +271,8 @@ void TBoardHighlight::TintEllipse(QImage &Bitmap, int W1, int H1, float Strength
                     }
                 }
             }
-            a = a * Strength;
-            const float b = 1.0f - a;
+            a = float(double(a) * double(Strength));
+            const float b = float(1.0 - double(a));
             for (int i = 0; i < 3; ++i) {
                 const double value = std::nearbyint(double(pixel[i]) * b + c[i] * a);
                 pixel[i] = uchar(qBound(0.0, value, 255.0));

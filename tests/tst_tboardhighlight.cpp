@@ -69,6 +69,8 @@ private slots:
 
     void tintMatchesWorkedExample();
     void tintRoundsHalvesToEven();
+    void tintRoundsEachStoredValueOnce_data();
+    void tintRoundsEachStoredValueOnce();
     void glowRingHasWhiteCore();
     void imagesUseTypeStrengths_data();
     void imagesUseTypeStrengths();
@@ -88,6 +90,7 @@ private slots:
     void radioPanelSharedOnlyAmongLinked();
     void parentOtherThanBoardHasNoLinks();
     void clickRaisesOnClickThenPins();
+    void popupActivationBringsEveryLinkedCircleToFront();
 
 private:
     static void perform(HighlightFixture &f, const QString &step);
@@ -235,6 +238,46 @@ void tst_TBoardHighlight::tintRoundsHalvesToEven()
     TBoardHighlight::TintEllipse(image, 64, 64, 0.5f, clYellow, false);
     QCOMPARE(image.pixel(4, 32), qRgb(178, 178, 50));
     QCOMPARE(image.pixel(60, 32), qRgb(178, 178, 50));
+}
+
+// u, v and d are single-precision values, each worked out at full precision
+// and rounded once as it is stored. Rounding every float operation on its
+// own (x * sx before the "- 1", u * u and v * v before their sum) moves them
+// by an ulp, and these pixels lie close enough to a half to round the other
+// way.
+void tst_TBoardHighlight::tintRoundsEachStoredValueOnce_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<float>("strength");
+    QTest::addColumn<TColor>("tint");
+    QTest::addColumn<bool>("glowing");
+    QTest::addColumn<QRgb>("expected");
+    // u = -9/13, v = -0.625: d = 0.86991495 (0.86991501 from rounded
+    // squares), weight 0.26923084, red and green 112.500014 -> 113.
+    QTest::newRow("d of one rounding, rest image")
+        << QSize(14, 17) << 60 << QPoint(2, 3) << 0.5f << clYellow << false
+        << qRgb(113, 113, 44);
+    // v = 15 * (2/19) - 1 = 0.57894737 (0.57894742 when 15 * sy is rounded
+    // first): doubled weight 0.83816338, blue 221.49982 -> 221.
+    QTest::newRow("v of one rounding, glow image")
+        << QSize(10, 20) << 48 << QPoint(2, 15) << 1.0f << clBlue << true << qRgb(8, 8, 221);
+}
+
+void tst_TBoardHighlight::tintRoundsEachStoredValueOnce()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, grey);
+    QFETCH(QPoint, pixel);
+    QFETCH(float, strength);
+    QFETCH(TColor, tint);
+    QFETCH(bool, glowing);
+    QFETCH(QRgb, expected);
+    QImage image = greyImage(size.width(), size.height(), grey);
+    TBoardHighlight::TintEllipse(image, size.width() - 1, size.height() - 1, strength, tint,
+                                 glowing);
+    QCOMPARE(image.pixel(pixel), expected);
 }
 
 void tst_TBoardHighlight::glowRingHasWhiteCore()
@@ -585,6 +628,39 @@ void tst_TBoardHighlight::clickRaisesOnClickThenPins()
     QTest::mousePress(f.clock, Qt::LeftButton, {}, f.clock->rect().center());
     QTest::mouseRelease(f.clock, Qt::LeftButton, {}, QPoint(-5, -5));
     QCOMPARE(clicks, 1);
+}
+
+// Bringing a circle to the front moves it to the end of the child list, so
+// the walk over the linked circles must look at the same index again after
+// each one; stepping on regardless skips the circle that moved into place.
+void tst_TBoardHighlight::popupActivationBringsEveryLinkedCircleToFront()
+{
+    TBoardImage board;
+    const auto add = [&](const char *name, const QString &title) {
+        auto *c = new TBoardHighlight(&board);
+        c->setObjectName(QLatin1String(name));
+        c->setTitle(title);
+        return c;
+    };
+    const QString title = QStringLiteral("&Linked");
+    add("A", title);
+    TBoardHighlight *b = add("B", title);
+    TBoardHighlight *x = add("X", QStringLiteral("Other"));
+    add("C", title);
+    add("D", title);
+    const auto state = [&] {
+        QStringList result;
+        for (QObject *child : board.children())
+            if (auto *c = qobject_cast<TBoardHighlight *>(child))
+                result << c->objectName() + (c->FPopupActive ? "+" : "-");
+        return result;
+    };
+
+    b->PopupActivated(true);
+    QCOMPARE(state(), (QStringList{"X-", "B+", "A+", "C+", "D+"}));
+    x->raise();
+    b->PopupActivated(false);
+    QCOMPARE(state(), (QStringList{"X-", "B-", "A-", "C-", "D-"}));
 }
 
 QTEST_MAIN(tst_TBoardHighlight)
