@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <cmath>
@@ -61,6 +62,15 @@ TButton *createCloseButton(QWidget *parent, int left)
     button->setCancel(true);
     button->setText(QStringLiteral("Close"));
     return button;
+}
+
+// Tab order 0: the control leads the window's tab order and the window opens
+// with the focus on it. Qt's setTabOrder leaves a scroll view's block of
+// the chain where it is, so the window's first focus is set as well.
+void makeFirstInTabOrder(QWidget *control, QWidget *next)
+{
+    QWidget::setTabOrder(control, next);
+    control->setFocus();
 }
 
 QString plainLines(QString text)
@@ -121,9 +131,22 @@ void TSetupSupporter::SetCalibrating(bool Value)
 void TSetupSupporter::WndProc(TMessage &Message)
 {
     if (Message.Msg == WM_TIMER) {
+        // A failed pass leaves a running calibration ticking, and the report
+        // is a modal box with its own event loop: ticks arriving under it
+        // would fail again and stack box upon box faster than anyone can
+        // close them. They are dropped until the report is closed.
+        if (m_reportingTickError)
+            return;
         try {
             TimerTick();
         } catch (const std::exception &e) {
+            m_reportingTickError = true;
+            // The report's event loop may see the supporter go with its window.
+            const QPointer<TSetupSupporter> self(this);
+            const auto reported = qScopeGuard([self] {
+                if (self)
+                    self->m_reportingTickError = false;
+            });
             Application()->handleException(this, e);
         }
     } else {
@@ -371,7 +394,7 @@ void TSetupSupporter::SetupHelpForm(QWidget *mainForm)
     form->StartButton->setCancel(true);
     form->StartButton->setGeometry(form->StartButton->x(), 105, 173, 25);
     form->StartButton->setText(QStringLiteral("Start"));
-    QWidget::setTabOrder(form->StartButton, form->HelpRich);
+    makeFirstInTabOrder(form->StartButton, form->HelpRich);
     form->StartButton->setOnClick([form](QObject *Sender) { form->StartButtonClick(Sender); });
 
     setClientSize(form, QSize(form->HelpRich->width(), form->height()));
@@ -397,7 +420,7 @@ void TSetupSupporter::SetupTechForm(QWidget *mainForm)
     form->TechMemo->setPlainText(plainLines(SupportText()));
 
     form->CloseButton = createCloseButton(form, 165);
-    QWidget::setTabOrder(form->CloseButton, form->TechMemo);
+    makeFirstInTabOrder(form->CloseButton, form->TechMemo);
     form->CloseButton->setOnClick([this](QObject *Sender) { CloseButtonClick(Sender); });
 
     autoSizeOnce(form);
@@ -438,9 +461,10 @@ void TSetupSupporter::SetupPCIForm(QWidget *mainForm)
 
     // Placed from the bare window's width; not centred again after the fit.
     form->CloseButton = createCloseButton(form, (outerWidth(form) - 73) / 2);
-    QWidget::setTabOrder(form->CloseButton, form->PCIMemo);
     form->CloseButton->setOnClick([this](QObject *Sender) { CloseButtonClick(Sender); });
     form->CloseButton->show();
+    // The window is open already: the button takes the focus once it shows.
+    makeFirstInTabOrder(form->CloseButton, form->PCIMemo);
 
     autoSizeOnce(form);
     setAnchors(form->PCIMemo, akLeft | akTop | akRight | akBottom);

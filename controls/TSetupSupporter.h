@@ -47,6 +47,8 @@ class TSetupSupporter : public QObject
     // definition cannot turn it off.
     Q_PROPERTY(bool ChangeButtons READ ChangeButtons WRITE setChangeButtons)
     Q_PROPERTY(bool bSeries READ bSeries WRITE setBSeries)
+    // A component's free-use number, published beside its Name (objectName).
+    Q_PROPERTY(int Tag READ Tag WRITE setTag)
 
 public:
     static constexpr unsigned TimerId = 1;
@@ -74,6 +76,8 @@ public:
     void setChangeButtons(bool value) { FChangeButtons = value; }
     bool bSeries() const { return FSeries; }
     void setBSeries(bool value) { FSeries = value; }
+    int Tag() const { return m_tag; }
+    void setTag(int value) { m_tag = value; }
 
     // Events. The supporter always passes itself as Sender.
     const TNotifyEvent &OnBeginCalib() const { return FOnBeginCalib; }
@@ -175,4 +179,7 @@ private:
     QPointer<TTechForm> FTechForm;
     QList<TCalibDisplay> FCalibDisplays;
     QSize m_screenSize;
+    int m_tag = 0;
+    // A tick's error report is open: its modal loop keeps the timer running.
+    bool m_reportingTickError = false;
 };

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void instructionsGrowWithTheScreen();
     void closeButtonsKeepTheirComputedPlaces();
     void closeButtonsAndCloseBoxesOnlyHide();
+    void buttonsComeFirstInTabOrder();
     void instructionsOpenCentredOverTheMainWindow();
 
 private:
@@ -497,6 +498,27 @@ void tst_SupportWindows::closeButtonsAndCloseBoxesOnlyHide()
     QVERIFY(help);
     QVERIFY(help->isHidden());
     QCOMPARE(supporter->TechForm(), tech);
+}
+
+// Each window's button is first in its tab order: opening the window puts
+// the focus on it, before the text above it.
+void tst_SupportWindows::buttonsComeFirstInTabOrder()
+{
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setOnGetCardString([](QObject *, int) { return QStringLiteral("card"); });
+    supporter->SetupWindows();
+    const QList<QPair<QWidget *, QWidget *>> windows = {
+        {supporter->HelpForm(), supporter->HelpForm()->StartButton},
+        {supporter->TechForm(), supporter->TechForm()->CloseButton},
+        {supporter->PCIForm(), supporter->PCIForm()->CloseButton},
+    };
+    for (const auto &[window, button] : windows) {
+        window->hide();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(window->focusWidget(), button);
+        window->hide();
+    }
 }
 
 void tst_SupportWindows::instructionsOpenCentredOverTheMainWindow()

@@ -10,6 +10,7 @@
 #include "TApplication.h"
 #include "TBoardImage.h"
 #include "TButton.h"
+#include "TRichEdit.h"
 #include "THelpForm.h"
 #include "TSetupSupporter.h"
 #include "TUtilityWindow.h"
@@ -79,6 +80,7 @@ private Q_SLOTS:
     void setCalibratingWithTheHeldValueTouchesNothing();
     void exhaustedTimersReportNotEnoughTimers();
     void exceptionInATickGoesToTheErrorReport();
+    void ticksUnderAnOpenErrorReportAreDropped();
     void otherMessagesGoToTheDefaultProcedure();
 
     void idleSetupRunsOnce();
@@ -89,6 +91,8 @@ private Q_SLOTS:
 
     void startButtonHidesAndStartsTheTourOfTheFirstPanel();
     void startButtonWithoutPanelOnlyHides();
+    void enterAndEscOnTheOpenedInstructionsStartOneTour_data();
+    void enterAndEscOnTheOpenedInstructionsStartOneTour();
 
 private:
     QMainWindow *createMainWindow();
@@ -138,6 +142,7 @@ void tst_TSetupSupporter::propertiesHaveTheirValuesAfterConstruction_data()
     QTest::newRow("Channels") << "Channels" << QVariant::fromValue<quint8>(8);
     QTest::newRow("ChangeButtons") << "ChangeButtons" << QVariant(true);
     QTest::newRow("bSeries") << "bSeries" << QVariant(true);
+    QTest::newRow("Tag") << "Tag" << QVariant(0);
 }
 
 void tst_TSetupSupporter::propertiesHaveTheirValuesAfterConstruction()
@@ -266,6 +271,44 @@ void tst_TSetupSupporter::exceptionInATickGoesToTheErrorReport()
     QCOMPARE(reported.at(1).at(0).toString(), QStringLiteral("Not enough timers available."));
 }
 
+// The error report of a failed pass is modal and the calibration keeps its
+// timer: a tick under the open box used to run another failing pass and
+// open another report inside it, piling up boxes without end.
+void tst_TSetupSupporter::ticksUnderAnOpenErrorReportAreDropped()
+{
+    Supporter supporter;
+    QSignalSpy reported(Application(), &TApplication::exceptionReported);
+    int passes = 0;
+    supporter.setOnBeginCalib([&](QObject *) {
+        ++passes;
+        throw EOutOfResources("Out of paper");
+    });
+    supporter.SetCalibrating(true);
+    TMessage tick{WM_TIMER, TSetupSupporter::TimerId, 0, 0};
+    int ticksUnderBox = 0;
+    Application()->setMessageBoxHook([&](const QString &, const QString &, unsigned) {
+        // What the box's own event loop would deliver while it is open.
+        while (ticksUnderBox < 3) {
+            ++ticksUnderBox;
+            TMessage nested = tick;
+            supporter.WndProc(nested);
+        }
+        return int(IDOK);
+    });
+    supporter.WndProc(tick);
+    QCOMPARE(ticksUnderBox, 3);
+    QCOMPARE(passes, 1);
+    QCOMPARE(reported.count(), 1);
+    QVERIFY(supporter.isCalibrating());
+    QVERIFY(supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+
+    // Once the report is closed the calibration ticks on.
+    supporter.WndProc(tick);
+    QCOMPARE(passes, 2);
+    QCOMPARE(reported.count(), 2);
+    supporter.SetCalibrating(false);
+}
+
 void tst_TSetupSupporter::otherMessagesGoToTheDefaultProcedure()
 {
     Supporter supporter;
@@ -378,6 +421,44 @@ void tst_TSetupSupporter::startButtonWithoutPanelOnlyHides()
     help->StartButtonClick(help->StartButton);
     QVERIFY(help->isHidden());
     QVERIFY(m_boxes.isEmpty());
+}
+
+void tst_TSetupSupporter::enterAndEscOnTheOpenedInstructionsStartOneTour_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("inText"); // the user clicked into the text first
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter in the text") << int(Qt::Key_Return) << true;
+    QTest::newRow("Esc in the text") << int(Qt::Key_Escape) << true;
+}
+
+// The window opens with the focus on Start: its key must press it once,
+// not once as the focused button and again as the window's default; from
+// the text view Enter and Esc press Start as well.
+void tst_TSetupSupporter::enterAndEscOnTheOpenedInstructionsStartOneTour()
+{
+    QFETCH(int, key);
+    QFETCH(bool, inText);
+    QWidget *client = createMainWindow()->centralWidget();
+    auto *panel = new TBoardImage(client);
+    TourCounter tours;
+    panel->installEventFilter(&tours);
+    auto *supporter = new TSetupSupporter(m_main);
+    supporter->setScreenSize(QSize(640, 480));
+    supporter->SetupWindows();
+    THelpForm *help = supporter->HelpForm();
+    help->show();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTRY_COMPARE(QApplication::focusWidget(), help->StartButton);
+    if (inText) {
+        help->HelpRich->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(help->HelpRich));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(help->isHidden());
+    QCOMPARE(tours.count, 1);
 }
 
 QTEST_MAIN(tst_TSetupSupporter)
