@@ -1,16 +1,17 @@
 #include <QApplication>
-#include "TLabel.h"
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QtTest>
 
+#include "EventLoopWait.h"
 #include "TApplication.h"
 #include "THelpForm.h"
 #include "TTechForm.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TComboBox.h"
+#include "TLabel.h"
 #include "TMainForm.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
@@ -670,22 +671,6 @@ void tst_MainForm::exitClosesTheWindow()
     QTRY_VERIFY(!form->isVisible());
 }
 
-// Runs a real event loop until the condition holds or the time runs out.
-// The application's idle event is raised when the loop is about to block;
-// QTest's waits only poll the loop, which never blocks there.
-static bool runLoopUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    check.start(10);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
 
 // The support layer's windows among the application's top-level windows,
 // by class: the set-up must have built each of them exactly once.

@@ -1,28 +1,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QtTest>
 
+#include "EventLoopWait.h"
 #include "Exceptions.h"
 #include "TApplication.h"
 
 namespace {
-
-// Runs a real event loop, so that it can go idle, until the condition holds.
-bool runLoopUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    check.start(10);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
 
 // Records the order in which the main window is painted and idle time comes.
 class PaintLog : public QObject

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMetaProperty>
 
+#include "EventLoopWait.h"
 #include "Exceptions.h"
 #include "TApplication.h"
 #include "TBoardImage.h"
@@ -45,21 +46,6 @@ protected:
     }
 };
 
-// Runs a real event loop until done() holds: the application's idle event
-// needs a loop that waits for events, which QTRY's polling never does.
-bool runLoopUntil(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(10);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
 
 } // namespace
 

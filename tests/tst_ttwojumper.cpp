@@ -4,55 +4,11 @@
 
 #include <memory>
 
+#include "JumperPictures.h"
 #include "Exceptions.h"
 #include "TApplication.h"
 #include "TRadioPanel.h"
 #include "TTwoJumper.h"
-
-namespace {
-
-// One character per pixel: '.' background (clBtnFace), '#' black, 'g' base,
-// 'y' pin, 'r' cap.
-QStringList art(const QImage &image)
-{
-    const QRgb face = TColorToQColor(clBtnFace).rgb();
-    QStringList rows;
-    for (int y = 0; y < image.height(); ++y) {
-        QString row;
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            row += p == face ? QLatin1Char('.')
-                 : p == qRgb(0, 0, 0) ? QLatin1Char('#')
-                 : p == qRgb(0x80, 0x80, 0x80) ? QLatin1Char('g')
-                 : p == qRgb(0xFF, 0xFF, 0) ? QLatin1Char('y')
-                 : p == qRgb(0x80, 0, 0) ? QLatin1Char('r')
-                                       : QLatin1Char('?');
-        }
-        rows << row;
-    }
-    return rows;
-}
-
-QImage picture(QWidget *control)
-{
-    QImage image(control->size(), QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    control->render(&image);
-    return image;
-}
-
-// The bounding box of the pixels of one colour within a column range.
-QRect boxOf(const QImage &image, QRgb colour, int fromX, int toX)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = fromX; x < toX; ++x)
-            if (image.pixel(x, y) == colour)
-                box = box.united(QRect(x, y, 1, 1));
-    return box;
-}
-
-} // namespace
 
 class tst_TTwoJumper : public QObject
 {
