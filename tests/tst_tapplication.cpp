@@ -27,6 +27,29 @@ protected:
     }
 };
 
+// A control that moves itself at its first paint and asks to be painted
+// again where it now stands, as the picture panel does when it centres.
+class MovesAtFirstPaint : public QWidget
+{
+public:
+    QStringList *log;
+    MovesAtFirstPaint(QWidget *parent, QStringList *log) : QWidget(parent), log(log) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        *log << QStringLiteral("child paint");
+        if (!moved) {
+            moved = true;
+            move(pos() + QPoint(20, 10));
+            update();
+        }
+    }
+
+private:
+    bool moved = false;
+};
+
 } // namespace
 
 class tst_TApplication : public QObject
@@ -38,6 +61,7 @@ private Q_SLOTS:
     void idleEventRunsWhenTheLoopRunsOutOfWork();
     void handlerThatClearsItselfRunsOnce();
     void idleTimeWaitsForTheMainWindowsFirstPaint();
+    void idleTimeWaitsForTheRepaintAFirstPaintAskedFor();
     void unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost();
     void exceptionInTheIdleHandlerIsReported();
 };
@@ -90,6 +114,28 @@ void tst_TApplication::idleTimeWaitsForTheMainWindowsFirstPaint()
     QVERIFY(runLoopUntil([&] { return log.contains(QStringLiteral("idle")); }));
     QVERIFY(log.indexOf(QStringLiteral("paint")) >= 0);
     QVERIFY(log.indexOf(QStringLiteral("paint")) < log.indexOf(QStringLiteral("idle")));
+}
+
+// The first paint of the window may not be its complete picture: a control
+// that moved itself then is painted again where it stands. Idle work used to
+// slip in between the two paints.
+void tst_TApplication::idleTimeWaitsForTheRepaintAFirstPaintAskedFor()
+{
+    QStringList log;
+    QWidget form;
+    form.resize(200, 100);
+    auto *child = new MovesAtFirstPaint(&form, &log);
+    child->setGeometry(10, 10, 40, 20);
+    Application()->setMainForm(&form);
+    Application()->setOnIdle([&](QObject *, bool &) {
+        Application()->setOnIdle({});
+        log << QStringLiteral("idle");
+    });
+    form.show();
+    QVERIFY(runLoopUntil([&] { return log.contains(QStringLiteral("idle")); }));
+    QCOMPARE(log.mid(0, 3), QStringList({QStringLiteral("child paint"),
+                                         QStringLiteral("child paint"),
+                                         QStringLiteral("idle")}));
 }
 
 void tst_TApplication::unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost()

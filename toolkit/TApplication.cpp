@@ -40,22 +40,56 @@ void TApplication::setMainForm(QWidget *form)
         form->installEventFilter(this);
 }
 
+namespace {
+// Posted when the loop is about to wait; it arrives after everything posted
+// before it, repaints included.
+const QEvent::Type IdleProbe = QEvent::Type(QEvent::User + 0x1D1E);
+} // namespace
+
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_mainForm && event->type() == QEvent::Paint && !m_mainFormPainted) {
-        m_mainFormPainted = true;
-        m_mainForm->removeEventFilter(this);
+    if (watched == m_mainForm) {
+        if (event->type() == QEvent::Paint) {
+            m_mainFormPainted = true;
+            m_paintedSinceProbe = true;
+        } else if (event->type() == QEvent::UpdateRequest) {
+            m_paintedSinceProbe = true;
+        }
     }
     return false;
 }
 
-// A shown main window whose first paint is still on its way keeps the loop
-// from counting as idle: paint messages come before idle time, so the idle
-// work never delays the first sight of the window. A window that is never
-// painted (shown minimised, say) holds idle time back for one second at most.
+// Paint messages come before idle time: a shown main window whose first paint
+// is still on its way, or that painted again (a control that moved itself in
+// its first paint asks for another), keeps the loop from counting as idle, so
+// the idle work never delays the first complete sight of the window. A window
+// that is never painted (shown minimised, say) or that keeps repainting holds
+// idle time back for one second at most.
 bool TApplication::mainFormSettled() const
 {
     return !m_mainForm || !m_mainForm->isVisible() || m_mainFormPainted || m_waitedForPaint;
+}
+
+void TApplication::holdIdleBackForPaints()
+{
+    if (!m_paintDeadline) {
+        m_paintDeadline = true;
+        QTimer::singleShot(1000, this, [this] { m_waitedForPaint = true; });
+    }
+}
+
+bool TApplication::event(QEvent *event)
+{
+    if (event->type() != IdleProbe)
+        return QObject::event(event);
+    if (m_paintedSinceProbe && !m_waitedForPaint) {
+        // Another loop pass, and another look, once the repaint is done.
+        m_idleScheduled = false;
+        holdIdleBackForPaints();
+        return true;
+    }
+    runIdle();
+    return true;
 }
 
 void TApplication::setOnIdle(TIdleEvent handler)
@@ -64,22 +98,20 @@ void TApplication::setOnIdle(TIdleEvent handler)
     m_idleDone = false;
 }
 
-// The loop is about to wait: nothing is queued. The idle event runs from a
-// zero-interval timer rather than inside the dispatcher's own signal, so it
-// may build windows and run nested loops safely.
+// The loop is about to wait. The idle event runs from a posted probe rather
+// than inside the dispatcher's own signal, so it may build windows and run
+// nested loops safely, and only once whatever was queued before it is done.
 void TApplication::onAboutToBlock()
 {
     if (!m_onIdle || m_idleScheduled || m_idleDone)
         return;
     if (!mainFormSettled()) {
-        if (!m_paintDeadline) {
-            m_paintDeadline = true;
-            QTimer::singleShot(1000, this, [this] { m_waitedForPaint = true; });
-        }
+        holdIdleBackForPaints();
         return;
     }
     m_idleScheduled = true;
-    QTimer::singleShot(0, this, &TApplication::runIdle);
+    m_paintedSinceProbe = false;
+    QCoreApplication::postEvent(this, new QEvent(IdleProbe), Qt::LowEventPriority);
 }
 
 // A real event arrived after a "done" idle call: the next quiet moment

@@ -68,6 +68,7 @@ Q_SIGNALS:
     void exceptionReported(const QString &message);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -75,6 +76,7 @@ private:
     bool mainFormSettled() const;
     void onAboutToBlock();
     void onAwake();
+    void holdIdleBackForPaints();
     void runIdle();
 
     QPointer<QWidget> m_mainForm;
@@ -83,6 +85,7 @@ private:
     bool m_idleScheduled = false;
     bool m_idleDone = false;
     bool m_mainFormPainted = false;
+    bool m_paintedSinceProbe = false;
     bool m_waitedForPaint = false;
     bool m_paintDeadline = false;
 };
