@@ -1,7 +1,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPaintEvent>
-#include <QTimer>
+
+#include <cstdlib>
 
 #include "DesktopSession.h"
 #include "Fonts.h"
@@ -12,7 +13,7 @@
 namespace {
 
 // Start-up measurement hook: with SETTINGS_EXIT_AFTER_FIRST_PAINT set, the
-// program quits once the photograph has been painted in place. A paint that
+// program ends once the photograph has been painted in place. A paint that
 // moved the panel (its centring) does not count: another one follows.
 class ExitAfterFirstPaint : public QObject
 {
@@ -25,10 +26,13 @@ protected:
         if (event->type() == QEvent::Paint) {
             auto *panel = static_cast<QWidget *>(watched);
             const QPoint before = panel->pos();
-            QTimer::singleShot(0, this, [panel, before] {
+            // Queued, so it comes straight after this paint, ahead of timers
+            // and of idle work; the process ends there, since tearing down
+            // is no part of starting up.
+            QMetaObject::invokeMethod(this, [panel, before] {
                 if (panel->pos() == before)
-                    QCoreApplication::quit();
-            });
+                    std::_Exit(0);
+            }, Qt::QueuedConnection);
         }
         return false;
     }

@@ -13,8 +13,9 @@
 
 extern char **environ;
 
-// The child's process id, or -1 when it could not be started.
-inline pid_t spawnToFirstPaint(const char *exe)
+// The child's process id, or -1 when it could not be started. The optional
+// argument is passed on to the program.
+inline pid_t spawnToFirstPaint(const char *exe, const char *argument = nullptr)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
@@ -28,7 +29,7 @@ inline pid_t spawnToFirstPaint(const char *exe)
     for (std::string &entry : env)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char *argv[] = {const_cast<char *>(exe), nullptr};
+    char *argv[] = {const_cast<char *>(exe), const_cast<char *>(argument), nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -1,10 +1,16 @@
-// The yardstick for the start-up benchmark: the least a Qt program does to
-// show the card photograph maximised, decoded by Qt's own JPEG loader.
+// The yardstick for the start-up and memory benchmarks: the least a Qt
+// program does to show the card photograph maximised, decoded by Qt's own
+// JPEG loader. With --menu-bar the same window also carries a menu bar with
+// the program's three menu titles: the least a program that shows any text
+// does, since its first text starts the font system.
 
 #include <QApplication>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPixmap>
-#include <QTimer>
+
+#include <cstdlib>
 
 namespace {
 
@@ -18,7 +24,8 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Ends straight after this paint, as the program does.
+            QMetaObject::invokeMethod(qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -30,12 +37,18 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(photo);
-    QLabel label;
-    label.setWindowTitle(QStringLiteral("Setup"));
-    label.setAlignment(Qt::AlignCenter);
-    label.setPixmap(QPixmap(QStringLiteral(":/card.jpg")));
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Setup"));
+    auto *label = new QLabel(&window);
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(QPixmap(QStringLiteral(":/card.jpg")));
+    window.setCentralWidget(label);
+    if (QCoreApplication::arguments().contains(QStringLiteral("--menu-bar"))) {
+        for (const char *title : {"&File", "&Settings", "&Help"})
+            window.menuBar()->addMenu(QString::fromLatin1(title));
+    }
     if (qEnvironmentVariableIsSet("SETTINGS_EXIT_AFTER_FIRST_PAINT"))
-        label.installEventFilter(new QuitAfterPaint(&label));
-    label.showMaximized();
+        label->installEventFilter(new QuitAfterPaint(label));
+    window.showMaximized();
     return app.exec();
 }

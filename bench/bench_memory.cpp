@@ -19,9 +19,9 @@
 namespace {
 
 // Peak resident set of one run in KiB, or -1 when the run failed.
-long peakResidentKiB(const char *exe)
+long peakResidentKiB(const char *exe, const char *argument)
 {
-    const pid_t pid = spawnToFirstPaint(exe);
+    const pid_t pid = spawnToFirstPaint(exe, argument);
     if (pid < 0)
         return -1;
     int status = 0;
@@ -33,11 +33,13 @@ long peakResidentKiB(const char *exe)
 
 std::vector<double> g_settings;
 std::vector<double> g_bare;
+std::vector<double> g_bareMenuBar;
 
-void peak(benchmark::State &state, const char *exe, std::vector<double> &samples)
+void peak(benchmark::State &state, const char *exe, std::vector<double> &samples,
+          const char *argument = nullptr)
 {
     for (auto _ : state) {
-        const long kib = peakResidentKiB(exe);
+        const long kib = peakResidentKiB(exe, argument);
         if (kib < 0) {
             state.SkipWithError("the program did not quit after its first paint");
             break;
@@ -49,9 +51,15 @@ void peak(benchmark::State &state, const char *exe, std::vector<double> &samples
 
 void BM_PeakMemorySettings(benchmark::State &state) { peak(state, SETTINGS_EXE, g_settings); }
 void BM_PeakMemoryBareQt(benchmark::State &state) { peak(state, BARE_WINDOW_EXE, g_bare); }
+void BM_PeakMemoryBareQtMenuBar(benchmark::State &state)
+{
+    peak(state, BARE_WINDOW_EXE, g_bareMenuBar, "--menu-bar");
+}
 
 BENCHMARK(BM_PeakMemorySettings)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryBareQt)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryBareQtMenuBar)->Iterations(1)->Repetitions(7)
+    ->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> v)
 {
@@ -72,9 +80,12 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double ours = median(g_settings);
-    const double bare = median(g_bare);
-    if (ours > 0 && bare > 0)
-        std::printf("peak memory, program / bare Qt window: %.3f (%.1f MiB / %.1f MiB, medians)\n",
-                    ours / bare, ours / 1024, bare / 1024);
+    const auto print = [ours](const char *yardstick, double bare) {
+        if (ours > 0 && bare > 0)
+            std::printf("peak memory, program / %s: %.3f (%.1f MiB / %.1f MiB, medians)\n",
+                        yardstick, ours / bare, ours / 1024, bare / 1024);
+    };
+    print("bare Qt window", median(g_bare));
+    print("bare Qt window with a menu bar", median(g_bareMenuBar));
     return 0;
 }

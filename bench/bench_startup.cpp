@@ -29,10 +29,10 @@ namespace {
 
 // Runs the program until it quits after its first paint; returns seconds,
 // or a negative value when it failed or hung.
-double runToFirstPaint(const char *exe)
+double runToFirstPaint(const char *exe, const char *argument)
 {
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawnToFirstPaint(exe);
+    const pid_t pid = spawnToFirstPaint(exe, argument);
     if (pid < 0)
         return -1;
     int status = 0;
@@ -53,10 +53,10 @@ double runToFirstPaint(const char *exe)
     return elapsed.count();
 }
 
-void startup(benchmark::State &state, const char *exe)
+void startup(benchmark::State &state, const char *exe, const char *argument = nullptr)
 {
     for (auto _ : state) {
-        const double seconds = runToFirstPaint(exe);
+        const double seconds = runToFirstPaint(exe, argument);
         if (seconds < 0) {
             state.SkipWithError("the program did not quit after its first paint");
             break;
@@ -67,6 +67,10 @@ void startup(benchmark::State &state, const char *exe)
 
 void BM_StartupSettings(benchmark::State &state) { startup(state, SETTINGS_EXE); }
 void BM_StartupBareQt(benchmark::State &state) { startup(state, BARE_WINDOW_EXE); }
+void BM_StartupBareQtMenuBar(benchmark::State &state)
+{
+    startup(state, BARE_WINDOW_EXE, "--menu-bar");
+}
 
 const QByteArray &photograph()
 {
@@ -115,8 +119,12 @@ BENCHMARK(BM_StartupSettings)->UseManualTime()->Iterations(5)->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupBareQt)->UseManualTime()->Iterations(5)->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeJpegDecoder)->Repetitions(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodePlainLibjpeg)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupBareQtMenuBar)->UseManualTime()->Iterations(5)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+// The two decoders differ by a few per cent at most, less than the drift
+// between runs: more repetitions, best interleaved (tools/bench.sh does).
+BENCHMARK(BM_DecodeJpegDecoder)->Repetitions(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePlainLibjpeg)->Repetitions(15)->Unit(benchmark::kMillisecond);
 
 // Keeps the median of each benchmark's repetitions for the closing ratios.
 class MedianReporter : public benchmark::ConsoleReporter
@@ -159,6 +167,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     printRatio(reporter, "start-up to first paint, program / bare Qt window",
                "BM_StartupSettings", "BM_StartupBareQt");
+    printRatio(reporter, "start-up to first paint, program / bare Qt window with a menu bar",
+               "BM_StartupSettings", "BM_StartupBareQtMenuBar");
     printRatio(reporter, "decode, JpegDecoder / plain libjpeg", "BM_DecodeJpegDecoder",
                "BM_DecodePlainLibjpeg");
     return 0;

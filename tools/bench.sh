@@ -23,7 +23,10 @@ for name in startup memory highlight jumpers; do
     extra=()
     # Benchmarks without repetitions of their own get five, for medians.
     [[ $name == highlight || $name == jumpers ]] && extra=(--benchmark_repetitions=5)
-    "$build/bench/bench_$name" "${extra[@]}" --benchmark_out="$results/$name.json" \
+    # Interleaved repetitions: a drift of the machine during the run then
+    # spreads over every benchmark instead of favouring whichever ran first.
+    "$build/bench/bench_$name" "${extra[@]}" --benchmark_enable_random_interleaving=true \
+        --benchmark_out="$results/$name.json" \
         --benchmark_out_format=json
 done
 
@@ -63,6 +66,10 @@ def row(what, value, target, ok, note=""):
 s, b = ms("BM_StartupSettings"), ms("BM_StartupBareQt")
 row("Start-up to first complete paint, program / bare Qt window",
     "%.3f (%.1f ms / %.1f ms)" % (s / b, s, b), "≤ 1.15", s / b <= 1.15)
+bm = ms("BM_StartupBareQtMenuBar")
+row("Start-up, program / the same bare window with a menu bar",
+    "%.3f (%.1f ms / %.1f ms)" % (s / bm, s, bm), "—", None,
+    "for comparison: the yardstick plus one line of menu text")
 d, p = ms("BM_DecodeJpegDecoder"), ms("BM_DecodePlainLibjpeg")
 row("Photograph decode, JpegDecoder / plain libjpeg loop",
     "%.3f (%.3f ms / %.3f ms)" % (d / p, d, p), "≤ 1.05", d / p <= 1.05)
@@ -76,6 +83,10 @@ m, mb = counter("BM_PeakMemorySettings", "peak_rss_MiB"), counter("BM_PeakMemory
                                                                   "peak_rss_MiB")
 row("Peak resident memory, program / bare Qt window",
     "%.3f (%.1f MiB / %.1f MiB)" % (m / mb, m, mb), "≤ 1.10", m / mb <= 1.10)
+mm = counter("BM_PeakMemoryBareQtMenuBar", "peak_rss_MiB")
+row("Peak memory, program / the same bare window with a menu bar",
+    "%.3f (%.1f MiB / %.1f MiB)" % (m / mm, m, mm), "—", None,
+    "for comparison: the yardstick plus one line of menu text")
 
 jumpers = []
 for name in sorted(runs):
