@@ -121,10 +121,11 @@ BENCHMARK(BM_StartupBareQt)->UseManualTime()->Iterations(5)->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupBareQtMenuBar)->UseManualTime()->Iterations(5)->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
-// The two decoders differ by a few per cent at most, less than the drift
-// between runs: more repetitions, best interleaved (tools/bench.sh does).
-BENCHMARK(BM_DecodeJpegDecoder)->Repetitions(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodePlainLibjpeg)->Repetitions(15)->Unit(benchmark::kMillisecond);
+// The two decoders do the same libjpeg work; a median of five moved by five
+// per cent from run to run, one of 31 interleaved ones (tools/bench.sh
+// interleaves) by less than one.
+BENCHMARK(BM_DecodeJpegDecoder)->Repetitions(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePlainLibjpeg)->Repetitions(31)->Unit(benchmark::kMillisecond);
 
 // Keeps the median of each benchmark's repetitions for the closing ratios.
 class MedianReporter : public benchmark::ConsoleReporter
