@@ -17,10 +17,16 @@ constexpr int ButtonWidth = 58;
 constexpr int ButtonHeight = 25;
 constexpr int StatusHeight = 19;
 
+// A resizable tool window with a small caption bar and a close box only:
+// window managers offer tool windows minimise and maximise buttons unless
+// told otherwise, and a maximised popup would cover the guide for good.
+constexpr Qt::WindowFlags SizeToolWindow = Qt::Tool | Qt::CustomizeWindowHint
+    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 } // namespace
 
 TPopupForm::TPopupForm(TBoardHighlight *owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint)
+    : QWidget(owner, SizeToolWindow | Qt::WindowStaysOnTopHint)
     , FHighlight(owner)
 {
     // A tool window never keeps the application running by itself.

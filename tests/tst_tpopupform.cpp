@@ -91,6 +91,13 @@ void tst_TPopupForm::clockPanelGivesDesignedClientLayout()
     QCOMPARE(popup->StatusMemo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(popup->windowType(), Qt::Tool);
+    // A caption bar with a close box and nothing else: a popup maximised
+    // from a window manager's button covered the whole guide.
+    const Qt::WindowFlags flags = popup->windowFlags();
+    QVERIFY(flags & Qt::CustomizeWindowHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 }
 
 // The no-panel window is 194 x 141 outside; offscreen frames may differ
