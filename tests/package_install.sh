@@ -69,8 +69,14 @@ if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
     for dep in libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-turbo libc6 qt6-qpa-plugins \
-        fonts-liberation; do
+        fonts-liberation fonts-dejavu-core; do
         grep -q "\b$dep\b" <<<"$depends" || fail "the package does not depend on $dep"
+    done
+    # Each font package is needed for its own families: neither stands in
+    # for the other, so neither may be offered as an alternative.
+    for font in fonts-liberation fonts-dejavu-core; do
+        tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *$//' | grep -qx "$font" ||
+            fail "the package does not depend on $font by itself"
     done
     [ "$(dpkg-deb -f "$deb" Package)" = twinport-settings ] || fail "package name"
     # Every dependency can be met from this system's archive and packages.
