@@ -1,22 +1,81 @@
 #include "TComboBox.h"
 
 #include <QAccessible>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "TApplication.h"
 #include "TComboBoxAccessible.h"
 
+namespace {
+
+// The text field of the combo box. The inline completion fills in the rest
+// of a matching item only after the line edit has reported the keystroke,
+// so an edit made by a key is reported once the key has been handled: the
+// change handler then sees the text and index the user sees.
+class ComboEdit : public QLineEdit
+{
+public:
+    ComboEdit(QWidget *parent, std::function<void()> onEdited)
+        : QLineEdit(parent), m_onEdited(std::move(onEdited))
+    {
+        connect(this, &QLineEdit::textEdited, this, [this] {
+            if (m_inEvent)
+                m_edited = true;
+            else
+                m_onEdited();
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        handle([&] { QLineEdit::keyPressEvent(event); });
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        handle([&] { QLineEdit::inputMethodEvent(event); });
+    }
+
+private:
+    template<typename Fn>
+    void handle(Fn &&fn)
+    {
+        const bool outer = !m_inEvent;
+        m_inEvent = true;
+        const QPointer<ComboEdit> alive(this); // a handler may close and delete the window
+        fn();
+        if (!outer || !alive)
+            return;
+        m_inEvent = false;
+        if (m_edited) {
+            m_edited = false;
+            m_onEdited();
+        }
+    }
+
+    std::function<void()> m_onEdited;
+    bool m_inEvent = false;
+    bool m_edited = false;
+};
+
+} // namespace
+
 TComboBox::TComboBox(QWidget *parent)
     : QComboBox(parent)
 {
+    // activated and textEdited come from the user only; currentIndexChanged
+    // would also fire for code that sets the index.
     setEditable(true);
+    auto *edit = new ComboEdit(this, [this] { raiseChange(); });
+    edit->setPalette(palette());
+    setLineEdit(edit);
     // Typed text never becomes a new item.
     setInsertPolicy(QComboBox::NoInsert);
     setCurrentIndex(-1);
-    // activated and textEdited come from the user only; currentIndexChanged
-    // would also fire for code that sets the index.
     connect(this, &QComboBox::activated, this, &TComboBox::raiseChange);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &TComboBox::raiseChange);
     static const bool accessible =
         (QAccessible::installFactory(&TComboBoxAccessible::Factory), true);
     Q_UNUSED(accessible);
@@ -42,9 +101,14 @@ void TComboBox::setItems(const QStringList &items)
 int TComboBox::ItemIndex() const
 {
     const int index = currentIndex();
-    if (index >= 0 && isEditable() && currentText() != itemText(index))
-        return -1;
-    return index;
+    if (!isEditable())
+        return index;
+    // Text typed into the field selects the item it spells, in any case, as
+    // choosing that item would; other text selects none.
+    const QString text = currentText();
+    if (index >= 0 && text.compare(itemText(index), Qt::CaseInsensitive) == 0)
+        return index;
+    return text.isEmpty() ? -1 : findText(text, Qt::MatchFixedString);
 }
 
 void TComboBox::setItemIndex(int index)

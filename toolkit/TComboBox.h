@@ -23,8 +23,8 @@ public:
     QStringList Items() const;
     void setItems(const QStringList &items);
 
-    // The selected item, or -1 when none is selected or the text has been
-    // edited away from the selected item.
+    // The selected item: the one the text field shows, or -1 when the text
+    // spells no item.
     int ItemIndex() const;
     void setItemIndex(int index);
 
