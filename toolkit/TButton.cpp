@@ -1,5 +1,6 @@
 #include "TButton.h"
 
+#include <QKeyEvent>
 #include <QShortcut>
 
 #include "TApplication.h"
@@ -13,6 +14,36 @@ TButton::TButton(QWidget *parent)
             guarded(this, [&] { handler(this); });
         }
     });
+}
+
+namespace {
+
+bool isEnter(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+bool TButton::event(QEvent *event)
+{
+    // Keep Enter from the window's default-button shortcut: the focused
+    // button takes it itself.
+    if (event->type() == QEvent::ShortcutOverride && isEnter(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QPushButton::event(event);
+}
+
+void TButton::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnter(event)) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TButton::setDefaultButton(bool on)

@@ -7,7 +7,9 @@
 class QShortcut;
 
 // A push button with a click event, and the default (Enter) and cancel (Esc)
-// roles of a plain window, which Qt otherwise gives only to dialogs.
+// roles of a plain window, which Qt otherwise gives only to dialogs. While a
+// button has the keyboard focus, Enter presses that button rather than the
+// window's default one.
 class TButton : public QPushButton
 {
     Q_OBJECT
@@ -24,6 +26,10 @@ public:
     void setDefaultButton(bool on);
     bool isCancel() const { return m_escape != nullptr; }
     void setCancel(bool on);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TNotifyEvent m_onClick;
