@@ -41,7 +41,9 @@ void TLabel::adjustBounds()
     if (!m_autoSize)
         return;
     const QFontMetrics metrics(font());
-    const QSize text = metrics.size(Qt::TextShowMnemonic, this->text());
+    // QLabel treats "&" as a mnemonic only when it has a buddy; otherwise it
+    // draws the "&", so the size must count it too.
+    const QSize text = metrics.size(buddy() ? Qt::TextShowMnemonic : 0, this->text());
     const QSize size(text.width() + 2 * margin(), qMax(text.height(), metrics.height()));
     const QRect old = geometry();
     const int left = (alignment() & Qt::AlignRight) ? old.right() + 1 - size.width() : old.left();
