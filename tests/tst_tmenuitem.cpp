@@ -1,0 +1,118 @@
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "TMainMenu.h"
+#include "TMenuItem.h"
+
+// Menu items: captions with their "&", check marks that belong to the click
+// handler, and child items in menu order.
+class tst_TMenuItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void checkMarkIsTheHandlersToSet_data();
+    void checkMarkIsTheHandlersToSet();
+    void captionKeepsItsAmpersand();
+    void itemsStayInInsertionOrder();
+};
+
+void tst_TMenuItem::checkMarkIsTheHandlersToSet_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<int>("handlerSets"); // -1: the handler leaves the mark alone
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("checked, untouched") << true << -1 << true;
+    QTest::newRow("unchecked, untouched") << false << -1 << false;
+    QTest::newRow("checked, handler unchecks") << true << 0 << false;
+    QTest::newRow("unchecked, handler checks") << false << 1 << true;
+    QTest::newRow("checked, handler checks") << true << 1 << true;
+}
+
+void tst_TMenuItem::checkMarkIsTheHandlersToSet()
+{
+    QFETCH(bool, checked);
+    QFETCH(int, handlerSets);
+    QFETCH(bool, expected);
+
+    QObject owner;
+    auto *item = new TMenuItem(&owner);
+    item->setCaption(QStringLiteral("Clock &Rate"));
+    item->setChecked(checked);
+    int clicks = 0;
+    item->setOnClick([&](QObject *sender) {
+        ++clicks;
+        QCOMPARE(sender, item);
+        // The handler sees the mark as it stood before the choice.
+        QCOMPARE(item->isChecked(), checked);
+        if (handlerSets >= 0)
+            item->setChecked(handlerSets == 1);
+    });
+    // Choosing the item from its menu triggers the action.
+    item->trigger();
+    QCOMPARE(clicks, 1);
+    QCOMPARE(item->isChecked(), expected);
+    // An unchecked item shows no empty check box.
+    QCOMPARE(item->isCheckable(), expected);
+    QCOMPARE(item->property("Checked").toBool(), expected);
+}
+
+void tst_TMenuItem::captionKeepsItsAmpersand()
+{
+    QObject owner;
+    QMenuBar bar;
+    TMainMenu menu(&owner, &bar);
+    auto *settings = new TMenuItem(&owner);
+    settings->setProperty("Caption", QStringLiteral("&Settings"));
+    menu.add(settings);
+    auto *entry = new TMenuItem(&owner);
+    entry->setCaption(QStringLiteral("&Communication Protocol"));
+    settings->add(entry);
+
+    QCOMPARE(settings->caption(), QStringLiteral("&Settings"));
+    QCOMPARE(bar.actions().value(0)->text(), QStringLiteral("&Settings"));
+    QVERIFY(settings->menu());
+    QCOMPARE(settings->menu()->title(), QStringLiteral("&Settings"));
+    QCOMPARE(entry->caption(), QStringLiteral("&Communication Protocol"));
+    settings->setCaption(QStringLiteral("&Options"));
+    QCOMPARE(settings->menu()->title(), QStringLiteral("&Options"));
+}
+
+void tst_TMenuItem::itemsStayInInsertionOrder()
+{
+    QObject owner;
+    QMenuBar bar;
+    TMainMenu menu(&owner, &bar);
+    auto make = [&](const char *caption) {
+        auto *item = new TMenuItem(&owner);
+        item->setCaption(QString::fromLatin1(caption));
+        return item;
+    };
+    auto captions = [](const QList<TMenuItem *> &items) {
+        QStringList list;
+        for (const TMenuItem *item : items)
+            list << item->caption();
+        return list;
+    };
+    TMenuItem *file = make("&File");
+    menu.add(file);
+    menu.add(make("&Help"));
+    menu.insert(1, make("&Settings"));
+    menu.insert(7, make("&Last")); // past the end: appended
+    QCOMPARE(captions(menu.items()), (QStringList{"&File", "&Settings", "&Help", "&Last"}));
+    QCOMPARE(menu.count(), 4);
+    QCOMPARE(menu.item(1)->caption(), QStringLiteral("&Settings"));
+    QCOMPARE(menu.item(4), nullptr);
+
+    TMenuItem *exit = make("&Exit");
+    file->add(exit);
+    file->insert(0, make("Display Cards Installed"));
+    QCOMPARE(captions(file->items()), (QStringList{"Display Cards Installed", "&Exit"}));
+    QCOMPARE(file->indexOf(exit), 1);
+    QCOMPARE(file->count(), 2);
+}
+
+QTEST_MAIN(tst_TMenuItem)
+#include "tst_tmenuitem.moc"
