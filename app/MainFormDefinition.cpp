@@ -162,7 +162,13 @@ FormDefinition build()
 
     d << ComponentDefinition{QStringLiteral("MainMenu1"), QStringLiteral("TMainMenu"), QString(),
                              QRect(), {}, {}};
-    d << menuItem("File1", "MainMenu1", "&File")
+    ComponentDefinition print = menuItem("PrintSetupSheet1", "File1", "&Print Setup Sheet...",
+                                         "PrintSetupSheet1Click");
+    print.properties.append({QStringLiteral("ShortCut"), QStringLiteral("Ctrl+P")});
+    d << menuItem("File1", "MainMenu1", "&File") << print
+      << menuItem("ExportSetupSheetasPDF1", "File1", "Export Setup Sheet as P&DF...",
+                  "ExportSetupSheetasPDF1Click")
+      << menuItem("N1", "File1", "-")
       << menuItem("Exit2", "File1", "&Exit", "Exit2Click")
       << menuItem("Help1", "MainMenu1", "&Help")
       << menuItem("Howtousethisprogram1", "Help1", "H&ow to use this program",

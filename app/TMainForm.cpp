@@ -22,6 +22,7 @@
 #include "TMenuItem.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
+#include "TSheetPrinting.h"
 #include "TTechForm.h"
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
@@ -60,6 +61,7 @@ TMainForm::TMainForm(QWidget *parent)
     FormLoader loader(this, {
         HANDLER(Exit2Click), HANDLER(Howtousethisprogram1Click),
         HANDLER(TechnicalSupport1Click),
+        HANDLER(PrintSetupSheet1Click), HANDLER(ExportSetupSheetasPDF1Click),
         HANDLER(ClockBoxChange), HANDLER(ClockJumperClick), HANDLER(ClockPanelEnter),
         HANDLER(ProtocolBoxChange), HANDLER(_422JumperClick), HANDLER(_485JumperClick),
         HANDLER(ProtocolPanelEnter),
@@ -116,6 +118,9 @@ void TMainForm::bindFields()
     field(Howtousethisprogram1, "Howtousethisprogram1");
     field(Exit2, "Exit2");
     field(TechnicalSupport1, "TechnicalSupport1");
+    field(PrintSetupSheet1, "PrintSetupSheet1");
+    field(ExportSetupSheetasPDF1, "ExportSetupSheetasPDF1");
+    field(N1, "N1");
     field(BoardImage1, "BoardImage1");
     field(ClockPanel, "ClockPanel");
     field(ClockJumper, "ClockJumper");
@@ -219,6 +224,16 @@ void TMainForm::TechnicalSupport1Click(QObject *)
         SetSup->TechForm()->setVisible(true);
 }
 
+void TMainForm::PrintSetupSheet1Click(QObject *)
+{
+    TSheetPrinting::Print(this);
+}
+
+void TMainForm::ExportSetupSheetasPDF1Click(QObject *)
+{
+    TSheetPrinting::ExportPdf(this);
+}
+
 // In every rule "index" is the combo box's selected index: any value but 0,
 // including -1 for no selection, counts as the second item.
 
@@ -229,7 +244,7 @@ void TMainForm::ClockBoxChange(QObject *)
 
 void TMainForm::ClockJumperClick(QObject *)
 {
-    ClockBox->setItemIndex(ClockJumper->JumperState() == jsRight ? 1 : 0);
+    ClockBox->setItemIndex(ClockItem());
 }
 
 void TMainForm::ClockPanelEnter(QObject *)
@@ -282,7 +297,7 @@ void TMainForm::TermoutBoxChange(QObject *)
 
 void TMainForm::TermoutJumperClick(QObject *)
 {
-    TermoutBox->setItemIndex(TermoutJumper->Closed() ? 0 : 1);
+    TermoutBox->setItemIndex(TermoutItem());
 }
 
 void TMainForm::TermoutPanelEnter(QObject *)
@@ -297,10 +312,32 @@ void TMainForm::TerminateInBoxChange(QObject *)
 
 void TMainForm::TerminateInJumperClick(QObject *)
 {
-    TerminateInBox->setItemIndex(TerminateInJumper->Closed() ? 0 : 1);
+    TerminateInBox->setItemIndex(TerminateInItem());
 }
 
 void TMainForm::TerminateInPanelEnter(QObject *)
 {
     TerminateInBox->setItemIndex(0);
+}
+
+int TMainForm::ClockItem() const
+{
+    return ClockJumper->JumperState() == jsRight ? 1 : 0;
+}
+
+// The protocol handlers keep exactly one of the two jumpers closed and
+// select item 1 exactly when it is the RS-422 one.
+int TMainForm::ProtocolItem() const
+{
+    return _422Jumper->Closed() ? 1 : 0;
+}
+
+int TMainForm::TermoutItem() const
+{
+    return TermoutJumper->Closed() ? 0 : 1;
+}
+
+int TMainForm::TerminateInItem() const
+{
+    return TerminateInJumper->Closed() ? 0 : 1;
 }

@@ -32,6 +32,9 @@ public:
     TMenuItem *Howtousethisprogram1 = nullptr;
     TMenuItem *Exit2 = nullptr;
     TMenuItem *TechnicalSupport1 = nullptr;
+    TMenuItem *PrintSetupSheet1 = nullptr;
+    TMenuItem *ExportSetupSheetasPDF1 = nullptr;
+    TMenuItem *N1 = nullptr;
     TBoardImage *BoardImage1 = nullptr;
     TRadioPanel *ClockPanel = nullptr;
     TThreeJumper *ClockJumper = nullptr;
@@ -69,6 +72,10 @@ public:
     void Exit2Click(QObject *Sender);
     void Howtousethisprogram1Click(QObject *Sender);
     void TechnicalSupport1Click(QObject *Sender);
+    // The setup sheet of the choices made: previewed and printed, or
+    // written as a PDF.
+    void PrintSetupSheet1Click(QObject *Sender);
+    void ExportSetupSheetasPDF1Click(QObject *Sender);
 
     // Each option's combo box and jumper drawing follow each other; entering
     // a panel selects its first item.
@@ -85,6 +92,13 @@ public:
     void TerminateInBoxChange(QObject *Sender);
     void TerminateInJumperClick(QObject *Sender);
     void TerminateInPanelEnter(QObject *Sender);
+
+    // The item each option's drawing stands for, as its click handler
+    // selects it; defined even before the combo box has an item.
+    int ClockItem() const;
+    int ProtocolItem() const;
+    int TermoutItem() const;
+    int TerminateInItem() const;
 
     // What could not be loaded from the definition; empty normally.
     QStringList loadErrors() const { return m_loadErrors; }

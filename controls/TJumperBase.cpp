@@ -129,20 +129,7 @@ void TJumperBase::paintEvent(QPaintEvent *)
 
     {
         GdiCanvas canvas(FWorkBitmap, palette());
-        // 2.
-        const GdiCanvas::State saved = canvas.Save();
-        // 3. The panel's colour shows around the jumper.
-        const TRadioPanel *panel = ParentRadioPanel();
-        const TColor background = panel ? panel->Color() : clBtnFace;
-        canvas.Pen.Color = background;
-        canvas.Brush.Color = background;
-        canvas.Rectangle(0, 0, W, H);
-        // 4.
-        canvas.Pen.Style = psSolid;
-        // 5. and 6.
-        DrawPicture(canvas, W, H);
-        // 7.
-        canvas.Restore(saved);
+        DrawWork(canvas, W, H);
     }
 
     // 8.
@@ -166,6 +153,54 @@ void TJumperBase::paintEvent(QPaintEvent *)
 
     // 11.
     FPaintedOnce = true;
+}
+
+void TJumperBase::DrawWork(GdiCanvas &canvas, int W, int H) const
+{
+    // 2.
+    const GdiCanvas::State saved = canvas.Save();
+    // 3. The panel's colour shows around the jumper.
+    const TRadioPanel *panel = ParentRadioPanel();
+    const TColor background = panel ? panel->Color() : clBtnFace;
+    canvas.Pen.Color = background;
+    canvas.Brush.Color = background;
+    canvas.Rectangle(0, 0, W, H);
+    // 4.
+    canvas.Pen.Style = psSolid;
+    // 5. and 6.
+    DrawPicture(canvas, W, H);
+    // 7.
+    canvas.Restore(saved);
+}
+
+void TJumperBase::PaintPicture(QPainter &painter, int Factor) const
+{
+    const bool upright = isUpright(FOrientation);
+    const int W = (upright ? width() : height()) * Factor;
+    const int H = (upright ? height() : width()) * Factor;
+    if (W <= 0 || H <= 0)
+        return;
+    // The quarter and half turns of TurnPicture, as exact transforms of the
+    // basic position: pixel (x, y) lands where TurnPicture carries it.
+    QTransform turn;
+    switch (FOrientation) {
+    case otUp:
+        break;
+    case otDown:
+        turn = QTransform(-1, 0, 0, -1, W, H);
+        break;
+    case otLeft:
+        turn = QTransform(0, -1, 1, 0, 0, W);
+        break;
+    case otRight:
+        turn = QTransform(0, 1, -1, 0, H, 0);
+        break;
+    }
+    painter.save();
+    painter.setTransform(turn, true);
+    GdiCanvas canvas(painter, QSize(W, H), palette());
+    DrawWork(canvas, W, H);
+    painter.restore();
 }
 
 void TJumperBase::TurnPicture(const QImage &work, QImage &rotated,

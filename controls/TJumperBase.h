@@ -58,6 +58,15 @@ public:
     // subclasses call it whenever the cap moves.
     void NotifyAccessibleState();
 
+    // Draws the picture in its present state, as the paint would for a
+    // control Factor times this one's size: the shapes are worked out again
+    // in whole pixels of that size, turned to the orientation, with the
+    // top-left corner at the painter's origin and one pixel per painter unit.
+    // Vector devices (a printer, a PDF) get crisp outlines, not a bitmap.
+    void PaintPicture(QPainter &painter, int Factor) const;
+    // The size PaintPicture covers, in painter units.
+    QSize PictureSize(int Factor) const { return size() * Factor; }
+
     // Carries every pixel of the picture in its basic position into rotated,
     // turned to the orientation.
     static void TurnPicture(const QImage &work, QImage &rotated,
@@ -75,7 +84,7 @@ protected:
 
     // Steps 5 and 6 of the paint: base, cap and pins on the work picture,
     // W by H, whose background is already drawn.
-    virtual void DrawPicture(GdiCanvas &canvas, int W, int H) = 0;
+    virtual void DrawPicture(GdiCanvas &canvas, int W, int H) const = 0;
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -92,6 +101,9 @@ protected:
     TOrientationType FOrientation = otUp;
 
 private:
+    // Steps 2 to 7 of the paint: the picture in its basic position, W by H.
+    void DrawWork(GdiCanvas &canvas, int W, int H) const;
+
     TColor FBaseColor = clGray;
     TColor FJumperColor = clMaroon;
     TColor FPinColor = clYellow;

@@ -43,7 +43,7 @@ void TThreeJumper::Click()
     TJumperBase::Click();
 }
 
-void TThreeJumper::DrawPicture(GdiCanvas &canvas, int W, int H)
+void TThreeJumper::DrawPicture(GdiCanvas &canvas, int W, int H) const
 {
     // 5. Base, cap and pin positions.
     const int a = Round((W - 2) / 4.5);

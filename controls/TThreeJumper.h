@@ -27,7 +27,7 @@ public:
     void Click() override;
 
 protected:
-    void DrawPicture(GdiCanvas &canvas, int W, int H) override;
+    void DrawPicture(GdiCanvas &canvas, int W, int H) const override;
 
 private:
     TJumperState FJumperState = jsOpen;

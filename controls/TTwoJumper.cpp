@@ -29,7 +29,7 @@ void TTwoJumper::Click()
     TJumperBase::Click();
 }
 
-void TTwoJumper::DrawPicture(GdiCanvas &canvas, int W, int H)
+void TTwoJumper::DrawPicture(GdiCanvas &canvas, int W, int H) const
 {
     // 5. Body: the cap covers the whole picture; the open base leaves a
     // one-pixel band of background around it.

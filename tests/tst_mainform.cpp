@@ -120,6 +120,7 @@ void tst_MainForm::definitionLoadsWhole()
     // Every published field is bound to its component.
     const QList<QObject *> fields{
         form->MainMenu1, form->File1, form->Help1, form->Howtousethisprogram1, form->Exit2,
+        form->PrintSetupSheet1, form->ExportSetupSheetasPDF1, form->N1,
         form->TechnicalSupport1, form->BoardImage1, form->ClockPanel, form->ClockJumper,
         form->Label13, form->Label14, form->ClockBox, form->ProtocolHighlight3,
         form->ProtocolHighlight1, form->TermoutHighlight1, form->TerminHighlight1,
@@ -221,7 +222,14 @@ void tst_MainForm::menuBarHoldsFileAndHelp()
     for (TMenuItem *item : form->MainMenu1->items())
         captions << item->caption();
     QCOMPARE(captions, (QStringList{"&File", "&Help"}));
-    QCOMPARE(form->File1->count(), 1);
+    QStringList fileCaptions;
+    for (TMenuItem *item : form->File1->items())
+        fileCaptions << item->caption();
+    QCOMPARE(fileCaptions, (QStringList{"&Print Setup Sheet...", "Export Setup Sheet as P&DF...",
+                                        "-", "&Exit"}));
+    QVERIFY(form->N1->isSeparator());
+    QCOMPARE(form->PrintSetupSheet1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QVERIFY(form->ExportSetupSheetasPDF1->shortcut().isEmpty());
     QCOMPARE(form->Exit2->caption(), QStringLiteral("&Exit"));
     QCOMPARE(form->Help1->item(0)->caption(), QStringLiteral("H&ow to use this program"));
     QCOMPARE(form->Help1->item(1)->caption(), QStringLiteral("&Technical Support"));
@@ -733,8 +741,10 @@ void tst_MainForm::setupRunsOnceAtTheFirstIdleMoment()
     QVERIFY(!Application()->onIdle());
     QCOMPARE(header->text(), QStringLiteral("TWINPORT-2 Series Settings Program"));
 
-    QCOMPARE(form->File1->count(), 1);
-    QCOMPARE(form->File1->item(0)->caption(), QStringLiteral("&Exit"));
+    // No installed-cards entry joins the File menu.
+    QCOMPARE(form->File1->count(), 4);
+    QCOMPARE(form->File1->item(0), form->PrintSetupSheet1);
+    QCOMPARE(form->File1->item(3), form->Exit2);
 
     help->hide();
 }

@@ -1,6 +1,7 @@
 #include "GdiCanvas.h"
 
 #include <QApplication>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -36,14 +37,20 @@ int clampToInt(qint64 v)
 } // namespace
 
 GdiCanvas::GdiCanvas(QImage &image, const QPalette &palette)
-    : m_image(image), m_palette(palette)
+    : m_image(&image), m_bounds(image.size()), m_palette(palette)
 {
     // A null image (a control sized to nothing) has nothing to draw on.
     if (image.isNull())
         return;
-    m_painter.begin(&image);
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    m_ownPainter.begin(&image);
+    m_ownPainter.setRenderHint(QPainter::Antialiasing, false);
+    m_ownPainter.setCompositionMode(QPainter::CompositionMode_Source);
+    m_painter = &m_ownPainter;
+}
+
+GdiCanvas::GdiCanvas(QPainter &painter, QSize bounds, const QPalette &palette)
+    : m_bounds(bounds), m_palette(palette), m_painter(&painter)
+{
 }
 
 GdiCanvas::GdiCanvas(QImage &image) : GdiCanvas(image, QApplication::palette()) {}
@@ -101,12 +108,28 @@ GdiCanvas::Span GdiCanvas::roundRectSpan(int left, int top, int right, int botto
     return {left, right};
 }
 
-void GdiCanvas::fillSpan(int y, int begin, int end, const QColor &color)
+// On an image each span is filled at once; through another painter the
+// spans of one colour are gathered into an outline, filled once the shape is
+// complete, so that no seams show between the rows.
+void GdiCanvas::fillSpan(int y, int begin, int end, const QColor &color, QRegion &outline)
 {
     begin = std::max(begin, 0);
-    end = std::min(end, m_image.width());
-    if (begin < end && m_painter.isActive())
-        m_painter.fillRect(QRect(begin, y, end - begin, 1), color);
+    end = std::min(end, m_bounds.width());
+    if (begin >= end || !m_painter || !m_painter->isActive())
+        return;
+    if (m_image)
+        m_painter->fillRect(QRect(begin, y, end - begin, 1), color);
+    else
+        outline += QRect(begin, y, end - begin, 1);
+}
+
+void GdiCanvas::fillOutline(const QRegion &outline, const QColor &color)
+{
+    if (outline.isEmpty())
+        return;
+    QPainterPath path;
+    path.addRegion(outline);
+    m_painter->fillPath(path.simplified(), color);
 }
 
 // Fills each row's span with the brush; with a pen, a pixel of the shape
@@ -117,23 +140,31 @@ void GdiCanvas::drawShape(int top, int bottom, SpanOf spanOf)
     const QColor brush = TColorToQColor(Brush.Color, m_palette);
     const QColor pen = TColorToQColor(Pen.Color, m_palette);
     const int first = std::max(top, 0);
-    const int last = std::min(bottom, m_image.height());
+    const int last = std::min(bottom, m_bounds.height());
+    // Rows do not overlap: all outline pixels first, then the inner fill,
+    // covers the same pixels as row by row.
+    QRegion penPixels;
+    QRegion brushPixels;
     for (int y = first; y < last; ++y) {
         const Span row = spanOf(y);
         if (row.isEmpty())
             continue;
         if (Pen.Style == psClear) {
-            fillSpan(y, row.begin, row.end, brush);
+            fillSpan(y, row.begin, row.end, brush, brushPixels);
             continue;
         }
         const Span above = spanOf(y - 1);
         const Span below = spanOf(y + 1);
-        fillSpan(y, row.begin, row.end, pen);
+        fillSpan(y, row.begin, row.end, pen, penPixels);
         if (above.isEmpty() || below.isEmpty())
             continue;
         const int begin = std::max({row.begin + 1, above.begin, below.begin});
         const int end = std::min({row.end - 1, above.end, below.end});
-        fillSpan(y, begin, end, brush);
+        fillSpan(y, begin, end, brush, brushPixels);
+    }
+    if (!m_image) {
+        fillOutline(penPixels, pen);
+        fillOutline(brushPixels, brush);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 
 #include "TColor.h"
 
@@ -28,6 +29,11 @@ struct TBrush
 // the same pixels on every platform and Qt version: a pixel belongs to a
 // shape when its centre lies inside it. The image stays painted on while the
 // canvas lives.
+//
+// The same drawing can go through any painter (a printer, a PDF): then each
+// shape becomes filled outlines of exactly the pixels it would cover in an
+// image of the given size, one pixel per painter unit, so that the pixel
+// geometry stays crisp at any scale and nothing is rasterised.
 class GdiCanvas
 {
 public:
@@ -40,6 +46,7 @@ public:
     // System colours are resolved through palette.
     explicit GdiCanvas(QImage &image, const QPalette &palette);
     explicit GdiCanvas(QImage &image);
+    GdiCanvas(QPainter &painter, QSize bounds, const QPalette &palette);
 
     TPen Pen;
     TBrush Brush;
@@ -70,9 +77,12 @@ public:
 private:
     template<typename SpanOf>
     void drawShape(int top, int bottom, SpanOf spanOf);
-    void fillSpan(int y, int begin, int end, const QColor &color);
+    void fillSpan(int y, int begin, int end, const QColor &color, QRegion &outline);
+    void fillOutline(const QRegion &outline, const QColor &color);
 
-    QImage &m_image;
+    QImage *m_image = nullptr;
+    QSize m_bounds;
     QPalette m_palette;
-    QPainter m_painter;
+    QPainter m_ownPainter;
+    QPainter *m_painter = nullptr;
 };

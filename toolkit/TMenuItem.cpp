@@ -16,6 +16,22 @@ TMenuItem::TMenuItem(QObject *owner)
     });
 }
 
+void TMenuItem::setCaption(const QString &caption)
+{
+    setText(caption);
+    setSeparator(caption == QLatin1String("-"));
+}
+
+QString TMenuItem::shortCutText() const
+{
+    return shortcut().toString(QKeySequence::PortableText);
+}
+
+void TMenuItem::setShortCutText(const QString &keys)
+{
+    setShortcut(QKeySequence(keys, QKeySequence::PortableText));
+}
+
 void TMenuItem::setChecked(bool checked)
 {
     if (checked) {

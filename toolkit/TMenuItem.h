@@ -15,13 +15,20 @@ class TMenuItem : public QAction
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     Q_PROPERTY(bool Checked READ isChecked WRITE setChecked)
+    Q_PROPERTY(QString ShortCut READ shortCutText WRITE setShortCutText)
 
 public:
     explicit TMenuItem(QObject *owner);
     ~TMenuItem() override;
 
     QString caption() const { return text(); }
-    void setCaption(const QString &caption) { setText(caption); }
+    // The caption "-" makes the item a separator line.
+    void setCaption(const QString &caption);
+
+    // The key that chooses the item from anywhere in its window, written
+    // the portable way ("Ctrl+P"); empty for none.
+    QString shortCutText() const;
+    void setShortCutText(const QString &keys);
 
     // The check mark. An item is checkable only while checked, so unchecked
     // items show no empty check box in styles that draw one.

@@ -1,0 +1,126 @@
+#include "TGuideSheet.h"
+
+#include <QLabel>
+
+#include "TBoardHighlight.h"
+#include "TBoardImage.h"
+#include "TComboBox.h"
+#include "TJumperAccessible.h"
+#include "TJumperBase.h"
+#include "TMainForm.h"
+#include "TMainMenu.h"
+#include "TMenuItem.h"
+#include "TPicture.h"
+#include "TRadioPanel.h"
+#include "TSetupSupporter.h"
+
+namespace {
+
+QList<TBoardHighlight *> settingCircles(const TMainForm &form)
+{
+    QList<TBoardHighlight *> circles;
+    if (!form.BoardImage1)
+        return circles;
+    for (TBoardHighlight *circle :
+         form.BoardImage1->findChildren<TBoardHighlight *>(Qt::FindDirectChildrenOnly)) {
+        if (circle->HighlightType() == htSettings && circle->RadioPanel())
+            circles << circle;
+    }
+    return circles;
+}
+
+} // namespace
+
+QStringList TGuideSheet::OptionTitles(const TMainForm &form)
+{
+    // The circles add their entries at their first paint; before that the
+    // menu is not there yet, and the circles' child order is the order in
+    // which they will add them.
+    QStringList titles;
+    if (form.MainMenu1) {
+        for (TMenuItem *top : form.MainMenu1->items()) {
+            if (top->caption() != TBoardHighlight::TypeMenuCaption(htSettings))
+                continue;
+            for (TMenuItem *entry : top->items())
+                titles << entry->caption();
+        }
+    }
+    const QList<TBoardHighlight *> circles = settingCircles(form);
+    for (TBoardHighlight *circle : circles) {
+        if (!titles.contains(circle->Title()))
+            titles << circle->Title();
+    }
+    return titles;
+}
+
+QString TGuideSheet::ValueOf(const TMainForm &form, const TRadioPanel *panel)
+{
+    int item = -1;
+    const TComboBox *box = nullptr;
+    if (panel == form.ClockPanel) {
+        item = form.ClockItem();
+        box = form.ClockBox;
+    } else if (panel == form.ProtocolPanel) {
+        item = form.ProtocolItem();
+        box = form.ProtocolBox;
+    } else if (panel == form.TermoutPanel) {
+        item = form.TermoutItem();
+        box = form.TermoutBox;
+    } else if (panel == form.TerminateInPanel) {
+        item = form.TerminateInItem();
+        box = form.TerminateInBox;
+    }
+    return box ? box->Items().value(item) : QString();
+}
+
+TSetupSheet TGuideSheet::Build(const TMainForm &form)
+{
+    TSetupSheet sheet;
+    const TSetupSupporter *supporter = form.SetSup;
+    if (supporter) {
+        const QLabel *header = supporter->HeaderLabel();
+        sheet.Heading = header && !header->text().isEmpty() ? header->text()
+                                                            : supporter->HeaderText(true);
+        sheet.SupportPhrase = supporter->CallHow();
+        sheet.CompanyName = supporter->CompanyName();
+    }
+    sheet.Date = QDate::currentDate();
+    if (form.BoardImage1) {
+        sheet.Photograph = form.BoardImage1->Picture()->graphic();
+        sheet.PhotographBounds = form.BoardImage1->TargetRect();
+    }
+
+    const QList<TBoardHighlight *> circles = settingCircles(form);
+    const QStringList titles = OptionTitles(form);
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const int number = int(i) + 1;
+        const TRadioPanel *panel = nullptr;
+        for (TBoardHighlight *circle : circles) {
+            if (circle->Title() != titles.at(i))
+                continue;
+            panel = circle->RadioPanel();
+            sheet.Marks << TSetupSheet::Mark{circle->geometry(), number};
+        }
+        if (!panel)
+            continue;
+        TSetupSheet::Option option;
+        option.Number = number;
+        option.Title = TBoardHighlight::StripAccelerators(titles.at(i));
+        option.Value = ValueOf(form, panel);
+        option.Lines = panel->Lines();
+        for (const TJumperBase *jumper :
+             panel->findChildren<TJumperBase *>(Qt::FindDirectChildrenOnly)) {
+            option.Jumpers << jumper;
+            option.Labels << TJumperAccessible::Label(jumper);
+        }
+        sheet.Options << option;
+    }
+    return sheet;
+}
+
+QString TGuideSheet::FileName(const TMainForm &form)
+{
+    const QString card = form.SetSup ? form.SetSup->CardName() : QString();
+    return (card.isEmpty() ? QString() : card.toLower() + QLatin1Char('-'))
+           + QStringLiteral("setup-sheet.pdf");
+}

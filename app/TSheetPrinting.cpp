@@ -1,0 +1,68 @@
+#include "TSheetPrinting.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLocale>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+#include "TApplication.h"
+#include "TGuideSheet.h"
+#include "TMainForm.h"
+
+void TSheetPrinting::Print(TMainForm *form)
+{
+    const TSetupSheet sheet = TGuideSheet::Build(*form);
+    // The printer brings its own paper and margins.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(sheet.Heading);
+    QPrintPreviewDialog preview(&printer, form);
+    preview.setObjectName(QStringLiteral("SetupSheetPreview"));
+    preview.setWindowTitle(PreviewTitle());
+    // Above the option windows, which stay on top of the main window.
+    preview.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&sheet](QPrinter *target) {
+                         QPainter painter(target);
+                         sheet.Paint(painter, target->pageLayout(), target->resolution());
+                     });
+    preview.exec();
+}
+
+QString TSheetPrinting::DefaultPath(const TMainForm &form)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(TGuideSheet::FileName(form));
+}
+
+void TSheetPrinting::ExportPdf(TMainForm *form)
+{
+    QFileDialog dialog(form, ExportTitle());
+    dialog.setObjectName(QStringLiteral("SetupSheetFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.selectFile(DefaultPath(*form));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SavePdf(form, dialog.selectedFiles().constFirst());
+}
+
+bool TSheetPrinting::SavePdf(TMainForm *form, const QString &fileName)
+{
+    const TSetupSheet sheet = TGuideSheet::Build(*form);
+    QString error;
+    if (sheet.SavePdf(fileName, TSetupSheet::DefaultLayout(QLocale()), error))
+        return true;
+    Application()->messageBox(
+        QStringLiteral("The setup sheet could not be saved as \"%1\".\n\n%2")
+            .arg(QDir::toNativeSeparators(fileName), error),
+        ExportTitle(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}

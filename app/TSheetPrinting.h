@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TMainForm;
+
+// The File menu's setup-sheet commands: the print preview, whose Print
+// button opens the print dialog, and the export as a PDF file through a
+// file dialog. A failed write is reported in a message box.
+class TSheetPrinting
+{
+public:
+    static void Print(TMainForm *form);
+    static void ExportPdf(TMainForm *form);
+
+    // Writes the sheet to fileName; on failure shows why and returns false.
+    static bool SavePdf(TMainForm *form, const QString &fileName);
+
+    // Where the file dialog starts: the sheet's file name in the user's
+    // documents folder (the home folder when there is none).
+    static QString DefaultPath(const TMainForm &form);
+
+    static QString PreviewTitle() { return QStringLiteral("Print Setup Sheet"); }
+    static QString ExportTitle() { return QStringLiteral("Export Setup Sheet as PDF"); }
+};

@@ -1,0 +1,597 @@
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "EventLoopWait.h"
+#include "TApplication.h"
+#include "TBoardHighlight.h"
+#include "TComboBox.h"
+#include "TGuideSheet.h"
+#include "TMainForm.h"
+#include "TMainMenu.h"
+#include "TMenuItem.h"
+#include "TSetupSupporter.h"
+#include "TSheetPrinting.h"
+#include "TThreeJumper.h"
+#include "TTwoJumper.h"
+
+namespace {
+
+// Runs one of poppler's tools; fails the test when it is missing.
+QByteArray poppler(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForStarted(10000)) {
+        qWarning("%s could not be started (package poppler-utils)", qPrintable(tool));
+        return {};
+    }
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput();
+}
+
+QString simplified(const QByteArray &text)
+{
+    return QString::fromUtf8(text).simplified();
+}
+
+// How the guide's user changes an option: through the combo box, as the
+// popup's drop-down does, or by clicking the drawing.
+void chooseItem(TMainForm *form, const QString &option, int item)
+{
+    if (option == QLatin1String("clock")) {
+        form->ClockBox->setItemIndex(item);
+        form->ClockBoxChange(form->ClockBox);
+    } else if (option == QLatin1String("protocol")) {
+        form->ProtocolBox->setItemIndex(item);
+        form->ProtocolBoxChange(form->ProtocolBox);
+    } else if (option == QLatin1String("termout")) {
+        form->TermoutBox->setItemIndex(item);
+        form->TermoutBoxChange(form->TermoutBox);
+    } else if (option == QLatin1String("termin")) {
+        form->TerminateInBox->setItemIndex(item);
+        form->TerminateInBoxChange(form->TerminateInBox);
+    }
+}
+
+// The control's own paint of a jumper in a given state, at JumperFactor
+// times its size, with the same palette as the form's jumper.
+QImage ownDrawing(const TJumperBase *original, const std::function<void(TJumperBase *)> &state)
+{
+    std::unique_ptr<TJumperBase> jumper;
+    if (qobject_cast<const TThreeJumper *>(original))
+        jumper = std::make_unique<TThreeJumper>();
+    else
+        jumper = std::make_unique<TTwoJumper>();
+    jumper->setPalette(original->palette());
+    jumper->setOrientation(original->Orientation());
+    jumper->resize(original->size() * TSetupSheet::JumperFactor);
+    state(jumper.get());
+    return jumper->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Share of pixels of two equal-sized pictures that differ visibly.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 48 || std::abs(qGreen(p) - qGreen(q)) > 48
+                || std::abs(qBlue(p) - qBlue(q)) > 48)
+                ++differing;
+        }
+    }
+    return double(differing) / (qint64(a.width()) * a.height());
+}
+
+} // namespace
+
+class tst_SetupSheet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void fileMenuEntriesHaveDistinctAccelerators();
+    void installedCardsEntryStillGoesFirst();
+    void optionsFollowTheSettingsMenu();
+    void valuesComeFromTheDrawings_data();
+    void valuesComeFromTheDrawings();
+    void pdfListsTheChosenValuesOnOnePage_data();
+    void pdfListsTheChosenValuesOnOnePage();
+    void printedDrawingIsTheControlsOwn_data();
+    void printedDrawingIsTheControlsOwn();
+    void failedWriteLeavesNoFile_data();
+    void failedWriteLeavesNoFile();
+    void paperFollowsTheLocale_data();
+    void paperFollowsTheLocale();
+    void fileDialogStartsInDocumentsWithTheSheetsName();
+    void printOpensPreviewThenPrintDialogAndEscCloses();
+
+private:
+    QString exportPdf(const QString &name);
+
+    TMainForm *form = nullptr;
+    QTemporaryDir dir;
+    QStringList messages;
+};
+
+void tst_SetupSheet::init()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY(dir.isValid());
+    form = new TMainForm;
+    Application()->setMainForm(form);
+    messages.clear();
+    Application()->setMessageBoxHook([this](const QString &text, const QString &, unsigned) {
+        messages << text;
+        return int(IDOK);
+    });
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::Germany));
+}
+
+void tst_SetupSheet::cleanup()
+{
+    delete form;
+    form = nullptr;
+    Application()->setOnIdle({});
+    Application()->setMessageBoxHook({});
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QString tst_SetupSheet::exportPdf(const QString &name)
+{
+    const QString path = dir.filePath(name);
+    if (!TSheetPrinting::SavePdf(form, path))
+        return {};
+    return path;
+}
+
+void tst_SetupSheet::fileMenuEntriesHaveDistinctAccelerators()
+{
+    // The letters that choose the entries from the open menu, and the
+    // window-wide key of the print entry.
+    QStringList letters;
+    for (TMenuItem *item : form->File1->items()) {
+        const QString caption = item->caption();
+        const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < caption.size())
+            letters << caption.mid(amp + 1, 1).toLower();
+    }
+    QCOMPARE(letters, (QStringList{"p", "d", "e"}));
+    QCOMPARE(form->PrintSetupSheet1->shortcut().toString(QKeySequence::PortableText),
+             QStringLiteral("Ctrl+P"));
+    QCOMPARE(form->PrintSetupSheet1->shortCutText(), QStringLiteral("Ctrl+P"));
+}
+
+void tst_SetupSheet::installedCardsEntryStillGoesFirst()
+{
+    // With a card list the support set-up puts its entry at the top of the
+    // File menu, above the sheet entries.
+    form->SetSup->setOnGetCardString([](QObject *, int) { return QStringLiteral("card"); });
+    form->SetSup->SetupWindows();
+    QStringList captions;
+    for (TMenuItem *item : form->File1->items())
+        captions << item->caption();
+    QCOMPARE(captions, (QStringList{"Display TWINPORT-2 Cards Installed", "&Print Setup Sheet...",
+                                    "Export Setup Sheet as P&DF...", "-", "&Exit"}));
+}
+
+void tst_SetupSheet::optionsFollowTheSettingsMenu()
+{
+    const QStringList expected{"Communication Protocol", "Output Termination",
+                               "Input Termination", "Clock Rate"};
+    // Before the first paint there is no menu: the circles' order.
+    TSetupSheet sheet = TGuideSheet::Build(*form);
+    QStringList titles;
+    for (const TSetupSheet::Option &option : sheet.Options)
+        titles << option.Title;
+    QCOMPARE(titles, expected);
+
+    // Once painted, a circle brought to the front changes the child order
+    // but not the menu's, which the sheet follows.
+    form->show();
+    TMenuItem *settings = nullptr;
+    QVERIFY(runLoopUntil([&] {
+        for (TMenuItem *top : form->MainMenu1->items())
+            if (top->caption() == QLatin1String("&Settings") && top->count() == 4)
+                settings = top;
+        return settings != nullptr;
+    }));
+    form->ProtocolHighlight3->raise();
+    form->ClockHighlight->lower();
+    sheet = TGuideSheet::Build(*form);
+    titles.clear();
+    QList<int> numbers;
+    for (const TSetupSheet::Option &option : sheet.Options) {
+        titles << option.Title;
+        numbers << option.Number;
+    }
+    QCOMPARE(titles, expected);
+    QCOMPARE(numbers, (QList<int>{1, 2, 3, 4}));
+
+    // Nine circles, linked ones sharing their option's number.
+    QCOMPARE(sheet.Marks.size(), 9);
+    QMap<int, int> perNumber;
+    for (const TSetupSheet::Mark &mark : sheet.Marks)
+        ++perNumber[mark.Number];
+    QCOMPARE(perNumber, (QMap<int, int>{{1, 4}, {2, 2}, {3, 2}, {4, 1}}));
+    const auto markAt = [&](const TBoardHighlight *circle) {
+        for (const TSetupSheet::Mark &mark : sheet.Marks)
+            if (mark.Bounds == circle->geometry())
+                return mark.Number;
+        return 0;
+    };
+    QCOMPARE(markAt(form->ProtocolHighlight2), 1);
+    QCOMPARE(markAt(form->TermoutHighlight0), 2);
+    QCOMPARE(markAt(form->TerminHighlight1), 3);
+    QCOMPARE(markAt(form->ClockHighlight), 4);
+}
+
+void tst_SetupSheet::valuesComeFromTheDrawings_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("value");
+    // A click on the drawing changes it without the combo box ever having
+    // been filled; three clicks take the clock cap to open, read as X1.
+    QTest::newRow("clock untouched") << "clock" << 0 << "X1";
+    QTest::newRow("clock one click") << "clock" << 1 << "X4";
+    QTest::newRow("clock open") << "clock" << 2 << "X1";
+    QTest::newRow("protocol untouched") << "protocol" << 0 << "RS-485";
+    QTest::newRow("protocol RS-422 clicked") << "protocol" << 1 << "RS-422";
+    QTest::newRow("output termination clicked") << "termout" << 1 << "Termination off";
+    QTest::newRow("input termination clicked twice") << "termin" << 2 << "Termination on";
+}
+
+void tst_SetupSheet::valuesComeFromTheDrawings()
+{
+    QFETCH(QString, option);
+    QFETCH(int, clicks);
+    QFETCH(QString, value);
+    TJumperBase *jumper = option == "clock"      ? static_cast<TJumperBase *>(form->ClockJumper)
+                          : option == "protocol" ? form->_422Jumper
+                          : option == "termout"  ? form->TermoutJumper
+                                                 : form->TerminateInJumper;
+    TComboBox *box = option == "clock"      ? form->ClockBox
+                     : option == "protocol" ? form->ProtocolBox
+                     : option == "termout"  ? form->TermoutBox
+                                            : form->TerminateInBox;
+    for (int i = 0; i < clicks; ++i)
+        QTest::mouseClick(jumper, Qt::LeftButton);
+    const TSetupSheet sheet = TGuideSheet::Build(*form);
+    QString shown;
+    for (const TSetupSheet::Option &row : sheet.Options)
+        if (row.Jumpers.contains(jumper))
+            shown = row.Value;
+    QCOMPARE(shown, value);
+    // The sheet says what the click handler selected.
+    if (clicks > 0)
+        QCOMPARE(box->Items().value(box->ItemIndex()), value);
+}
+
+void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage_data()
+{
+    QTest::addColumn<QLocale::Territory>("territory");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("firstItem");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("secondItem");
+    QTest::addColumn<QStringList>("values"); // in the table's order
+    QTest::newRow("A4: clock and input termination")
+        << QLocale::Germany << "A4" << "clock" << 1 << "termin" << 1
+        << QStringList{"RS-485", "Termination on", "Termination off", "X4"};
+    QTest::newRow("Letter: protocol and output termination")
+        << QLocale::UnitedStates << "letter" << "protocol" << 1 << "termout" << 1
+        << QStringList{"RS-422", "Termination off", "Termination on", "X1"};
+}
+
+void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage()
+{
+    QFETCH(QLocale::Territory, territory);
+    QFETCH(QString, paper);
+    QFETCH(QString, first);
+    QFETCH(int, firstItem);
+    QFETCH(QString, second);
+    QFETCH(int, secondItem);
+    QFETCH(QStringList, values);
+    QLocale::setDefault(QLocale(QLocale::English, territory));
+    chooseItem(form, first, firstItem);
+    chooseItem(form, second, secondItem);
+    const QString pdf = exportPdf(QStringLiteral("sheet.pdf"));
+    QVERIFY2(!pdf.isEmpty(), qPrintable(messages.join('\n')));
+
+    const QString info = QString::fromUtf8(poppler("pdfinfo", {pdf}));
+    QVERIFY2(info.contains(QRegularExpression("^Pages:\\s+1$",
+                                              QRegularExpression::MultilineOption)),
+             qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("^Page size:.*\\(" + paper + "\\)",
+                                              QRegularExpression::MultilineOption
+                                                  | QRegularExpression::CaseInsensitiveOption)),
+             qPrintable(info));
+
+    // The page's text in drawing order: each option's number, title and
+    // chosen value in turn, in the Settings menu's order.
+    const QString text = simplified(poppler("pdftotext", {"-raw", pdf, "-"}));
+    QVERIFY(text.startsWith(QStringLiteral("TWINPORT-2 Series Settings Program")));
+    const QStringList titles{"Communication Protocol", "Output Termination",
+                             "Input Termination", "Clock Rate"};
+    qsizetype from = 0;
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString row = QStringLiteral("%1 %2 %3").arg(i + 1).arg(titles.at(i), values.at(i));
+        const qsizetype at = text.indexOf(row, from);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" not in order in: %2").arg(row, text)));
+        from = at + row.size();
+    }
+    for (const char *label : {"RS422", "RS485-A", "LDO", "LDI", "X1/X4"})
+        QVERIFY2(text.contains(QLatin1String(label)), label);
+    QVERIFY(text.contains(QStringLiteral("Set these jumpers to select input port termination.")));
+    QVERIFY(text.contains(form->SetSup->CallHow()));
+    QVERIFY(text.contains(QStringLiteral("NORVEL")));
+
+    // The fonts travel with the file: pdffonts' "emb" column, fifth from
+    // the end of each font's line, says yes for every one.
+    const QStringList fonts = QString::fromUtf8(poppler("pdffonts", {pdf}))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                  .mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString &font : fonts) {
+        const QStringList fields = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(fields.size() > 5 && fields.at(fields.size() - 5) == QLatin1String("yes"),
+                 qPrintable(font));
+    }
+}
+
+void tst_SetupSheet::printedDrawingIsTheControlsOwn_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("jumper");
+    // The option changed to its second item, with a second option changed
+    // alongside.
+    QTest::newRow("clock at X4, three pins") << "clock" << "ClockJumper";
+    QTest::newRow("RS-422 fitted, lying") << "protocol" << "_422Jumper";
+    QTest::newRow("RS-485 open, standing") << "protocol" << "_485Jumper";
+    QTest::newRow("output termination open, standing") << "termout" << "TermoutJumper";
+}
+
+void tst_SetupSheet::printedDrawingIsTheControlsOwn()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, jumper);
+    chooseItem(form, option, 1);
+    chooseItem(form, "termin", 1);
+    const TJumperBase *changed = form->findChild<TJumperBase *>(jumper);
+    QVERIFY(changed);
+    const QString pdf = exportPdf(QStringLiteral("drawing.pdf"));
+    QVERIFY2(!pdf.isEmpty(), qPrintable(messages.join('\n')));
+
+    // One rendered pixel per pixel of the drawing at four times its size.
+    const int dpi = TSetupSheet::JumperPixelsPerInch;
+    poppler("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf,
+                         dir.filePath("page")});
+    const QImage page(dir.filePath("page.png"));
+    QVERIFY(!page.isNull());
+
+    const TSetupSheet sheet = TGuideSheet::Build(*form);
+    QRectF points;
+    for (const TSetupSheet::Placement &p :
+         sheet.JumperPlacements(TSetupSheet::DefaultLayout(QLocale())))
+        if (p.Jumper == changed)
+            points = p.Points;
+    QVERIFY(!points.isEmpty());
+    const QRectF pixels(points.topLeft() * dpi / 72.0, points.size() * dpi / 72.0);
+    const QRect cell(QPoint(qRound(pixels.left()), qRound(pixels.top())),
+                     QSize(qRound(pixels.width()), qRound(pixels.height())));
+    // Drawn at whole pixels of this rendering.
+    QVERIFY(std::abs(pixels.left() - cell.left()) < 0.01);
+    QVERIFY(std::abs(pixels.top() - cell.top()) < 0.01);
+    const QImage printed = page.copy(cell).convertToFormat(QImage::Format_RGB32);
+
+    // The control's own drawing of the chosen state, and of the other one.
+    const auto state = [changed](bool same) {
+        return [changed, same](TJumperBase *j) {
+            if (auto *three = qobject_cast<TThreeJumper *>(j)) {
+                const TJumperState chosen =
+                    static_cast<const TThreeJumper *>(changed)->JumperState();
+                three->setJumperState(same ? chosen : chosen == jsRight ? jsLeft : jsRight);
+            } else {
+                const bool closed = static_cast<const TTwoJumper *>(changed)->Closed();
+                static_cast<TTwoJumper *>(j)->setClosed(same ? closed : !closed);
+            }
+        };
+    };
+    const QImage own = ownDrawing(changed, state(true));
+    QCOMPARE(printed.size(), own.size());
+    const double same = differingShare(printed, own);
+    QVERIFY2(same < 0.01, qPrintable(QString::number(same)));
+    const double other = differingShare(printed, ownDrawing(changed, state(false)));
+    QVERIFY2(other > 0.2, qPrintable(QString::number(other)));
+}
+
+void tst_SetupSheet::failedWriteLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("folder does not exist") << "missing";
+    QTest::newRow("disk full while writing") << "full";
+}
+
+void tst_SetupSheet::failedWriteLeavesNoFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QDir folder(scratch.path());
+    QVERIFY(folder.mkdir("out"));
+    const QString target = folder.filePath(kind == "missing" ? "gone/sheet.pdf" : "out/sheet.pdf");
+    // An earlier sheet under the chosen name survives a failed write whole.
+    const QByteArray earlier("an earlier sheet");
+    if (kind != "missing") {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(earlier);
+    }
+
+    bool saved = true;
+    if (kind == "read-only") {
+        QVERIFY(QFile::setPermissions(folder.filePath("out"),
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        QFile::setPermissions(scratch.path(), QFile::permissions(scratch.path())
+                                                  | QFile::ExeOther | QFile::ReadOther);
+        // The superuser writes into read-only folders: save as nobody.
+        const bool root = geteuid() == 0;
+        if (root)
+            QVERIFY(seteuid(65534) == 0);
+        saved = TSheetPrinting::SavePdf(form, target);
+        if (root)
+            QVERIFY(seteuid(0) == 0);
+        QFile::setPermissions(folder.filePath("out"), QFile::ReadOwner | QFile::WriteOwner
+                                                          | QFile::ExeOwner);
+    } else if (kind == "full") {
+        // The file-size limit stands in for a full disk: writes past it
+        // fail as they do when the disk has no room left.
+        rlimit previous{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
+        const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = previous;
+        small.rlim_cur = 4096;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        saved = TSheetPrinting::SavePdf(form, target);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, signalBefore);
+    } else {
+        saved = TSheetPrinting::SavePdf(form, target);
+    }
+
+    QVERIFY(!saved);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(QDir::toNativeSeparators(target)), qPrintable(messages.first()));
+    QVERIFY2(messages.first().contains(QStringLiteral("could not be saved")),
+             qPrintable(messages.first()));
+    if (kind == "missing") {
+        QVERIFY(!QFile::exists(target));
+    } else {
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), earlier);
+        // No temporary file is left behind beside it.
+        QCOMPARE(QDir(folder.filePath("out")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"sheet.pdf"});
+    }
+}
+
+void tst_SetupSheet::paperFollowsTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::newRow("United States") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                   << QPageSize::Letter;
+    QTest::newRow("Canada") << QLocale(QLocale::French, QLocale::Canada) << QPageSize::Letter;
+    QTest::newRow("United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                    << QPageSize::A4;
+    QTest::newRow("Germany") << QLocale(QLocale::German, QLocale::Germany) << QPageSize::A4;
+    QTest::newRow("Japan") << QLocale(QLocale::Japanese, QLocale::Japan) << QPageSize::A4;
+}
+
+void tst_SetupSheet::paperFollowsTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QPageSize::PageSizeId, paper);
+    const QPageLayout layout = TSetupSheet::DefaultLayout(locale);
+    QCOMPARE(layout.pageSize().id(), paper);
+    QCOMPARE(layout.orientation(), QPageLayout::Portrait);
+    QVERIFY(layout.isValid());
+}
+
+void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName()
+{
+    QCOMPARE(TGuideSheet::FileName(*form), QStringLiteral("twinport-2-setup-sheet.pdf"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expected = QDir(QDir(documents).exists() ? documents : QDir::homePath())
+                                 .filePath("twinport-2-setup-sheet.pdf");
+    QCOMPARE(TSheetPrinting::DefaultPath(*form), expected);
+
+    // The real dialog opens there, titled after the menu entry.
+    QPointer<QFileDialog> dialog;
+    QTimer::singleShot(0, form, [&] {
+        runLoopUntil([&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog != nullptr;
+        });
+        if (dialog)
+            dialog->reject();
+    });
+    form->ExportSetupSheetasPDF1->trigger();
+    QVERIFY(dialog.isNull() || !dialog->isVisible());
+    QVERIFY(messages.isEmpty());
+}
+
+void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QString previewTitle;
+    QString printDialogClass;
+    bool previewClosedByEsc = false;
+    QTimer::singleShot(0, form, [&] {
+        QPrintPreviewDialog *preview = nullptr;
+        if (!runLoopUntil([&] {
+                preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+                return preview != nullptr;
+            }))
+            return;
+        previewTitle = preview->windowTitle();
+        // The preview's Print button opens the print dialog.
+        QAction *print = nullptr;
+        for (QToolBar *bar : preview->findChildren<QToolBar *>())
+            for (QAction *action : bar->actions())
+                if (action->text() == QLatin1String("Print"))
+                    print = action;
+        if (print) {
+            QTimer::singleShot(0, preview, [&] {
+                QWidget *dialog = nullptr;
+                runLoopUntil([&] {
+                    dialog = QApplication::activeModalWidget();
+                    return qobject_cast<QPrintDialog *>(dialog) != nullptr;
+                });
+                if (dialog) {
+                    printDialogClass = QString::fromLatin1(dialog->metaObject()->className());
+                    static_cast<QDialog *>(dialog)->reject();
+                }
+            });
+            print->trigger();
+        }
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && preview->isAncestorOf(focus) ? focus : preview,
+                        Qt::Key_Escape);
+        previewClosedByEsc = !preview->isVisible();
+        if (!previewClosedByEsc)
+            preview->reject();
+    });
+    // Ctrl+P from the main window.
+    QTest::keyClick(form, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(previewTitle, QStringLiteral("Print Setup Sheet"));
+    QCOMPARE(printDialogClass, QStringLiteral("QPrintDialog"));
+    QVERIFY(previewClosedByEsc);
+}
+
+QTEST_MAIN(tst_SetupSheet)
+#include "tst_setupsheet.moc"
