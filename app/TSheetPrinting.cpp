@@ -6,11 +6,14 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include "TApplication.h"
 #include "TGuideSheet.h"
 #include "TMainForm.h"
+
+#include <algorithm>
 
 void TSheetPrinting::Print(TMainForm *form)
 {
@@ -23,6 +26,12 @@ void TSheetPrinting::Print(TMainForm *form)
     preview.setWindowTitle(PreviewTitle());
     // Above the option windows, which stay on top of the main window.
     preview.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Tall enough to read the page.
+    if (const QScreen *screen = form->screen()) {
+        const QRect area = screen->availableGeometry();
+        preview.resize(std::min(area.width() * 9 / 10, area.height() * 3 / 4),
+                       area.height() * 4 / 5);
+    }
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&sheet](QPrinter *target) {
                          QPainter painter(target);

@@ -16,6 +16,9 @@ private slots:
     void checkMarkIsTheHandlersToSet();
     void captionKeepsItsAmpersand();
     void itemsStayInInsertionOrder();
+    void dashCaptionMakesASeparator_data();
+    void dashCaptionMakesASeparator();
+    void shortCutIsWrittenAsText();
 };
 
 void tst_TMenuItem::checkMarkIsTheHandlersToSet_data()
@@ -78,6 +81,45 @@ void tst_TMenuItem::captionKeepsItsAmpersand()
     QCOMPARE(entry->caption(), QStringLiteral("&Communication Protocol"));
     settings->setCaption(QStringLiteral("&Options"));
     QCOMPARE(settings->menu()->title(), QStringLiteral("&Options"));
+}
+
+void tst_TMenuItem::dashCaptionMakesASeparator_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("separator");
+    QTest::newRow("dash") << "-" << true;
+    QTest::newRow("two dashes") << "--" << false;
+    QTest::newRow("dash in a caption") << "Export - PDF" << false;
+    QTest::newRow("plain caption") << "&Exit" << false;
+}
+
+// A separator shows no text: Qt draws a separator's text as a heading, so a
+// "-" would show up as a stray dash on the line.
+void tst_TMenuItem::dashCaptionMakesASeparator()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, separator);
+    QObject owner;
+    TMenuItem item(&owner);
+    item.setProperty("Caption", caption);
+    QCOMPARE(item.isSeparator(), separator);
+    QCOMPARE(item.caption(), caption);
+    QCOMPARE(item.text(), separator ? QString() : caption);
+    // A separator given a caption again is an item again.
+    item.setCaption(QStringLiteral("&Print"));
+    QVERIFY(!item.isSeparator());
+    QCOMPARE(item.text(), QStringLiteral("&Print"));
+}
+
+void tst_TMenuItem::shortCutIsWrittenAsText()
+{
+    QObject owner;
+    TMenuItem item(&owner);
+    QVERIFY(item.setProperty("ShortCut", QStringLiteral("Ctrl+P")));
+    QCOMPARE(item.shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(item.property("ShortCut").toString(), QStringLiteral("Ctrl+P"));
+    item.setShortCutText(QString());
+    QVERIFY(item.shortcut().isEmpty());
 }
 
 void tst_TMenuItem::itemsStayInInsertionOrder()

@@ -16,10 +16,16 @@ TMenuItem::TMenuItem(QObject *owner)
     });
 }
 
+QString TMenuItem::caption() const
+{
+    return isSeparator() ? QStringLiteral("-") : text();
+}
+
 void TMenuItem::setCaption(const QString &caption)
 {
-    setText(caption);
-    setSeparator(caption == QLatin1String("-"));
+    const bool separator = caption == QLatin1String("-");
+    setSeparator(separator);
+    setText(separator ? QString() : caption);
 }
 
 QString TMenuItem::shortCutText() const

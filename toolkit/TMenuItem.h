@@ -21,8 +21,9 @@ public:
     explicit TMenuItem(QObject *owner);
     ~TMenuItem() override;
 
-    QString caption() const { return text(); }
-    // The caption "-" makes the item a separator line.
+    // The caption "-" makes the item a separator line (which shows no
+    // text: Qt would draw a separator's text as a section heading).
+    QString caption() const;
     void setCaption(const QString &caption);
 
     // The key that chooses the item from anywhere in its window, written

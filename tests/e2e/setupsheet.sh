@@ -22,14 +22,22 @@ start_app "$exe"
 wid=$(wait_window "Setup") || exit 1
 wait_maximised "$wid"
 
-# ---- Start the tour from the instructions: the protocol popup opens with
-# the focus on its drop-down, and Down chooses RS-422.
+# ---- Start the tour from the instructions: the protocol popup opens; a
+# click into its drop-down's text field (64, 32 in the panel that fills
+# the popup) and Down choose RS-422, whose jumper (11, 60, 34 x 18) then
+# shows its cap.
 help=$(wait_window "Instructions for Settings utility") || exit 1
 focus_window "$help"
 xdotool key Return
 popup=$(wait_window "Communication Protocol" 10) || exit 1
-focus_window "$popup"
+window_geometry "$popup"
+xdotool mousemove $((X + 64 + 30)) $((Y + 32 + 10)) click 1
 xdotool key Down
+rs422_fitted() {
+    screenshot "$E2E_TMP/popup.png" || return 1
+    [ "$(pixel_kind "$E2E_TMP/popup.png" $((X + 11 + 17)) $((Y + 60 + 9)))" = cap ]
+}
+poll 10 rs422_fitted || e2e_fail "RS-422 was not chosen in the popup"
 e2e_log "RS-422 chosen in the protocol popup"
 
 # ---- File > Export Setup Sheet as PDF from the keyboard: alt+f, then D.
