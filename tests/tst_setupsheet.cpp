@@ -121,6 +121,7 @@ private Q_SLOTS:
     void failedWriteLeavesNoFile();
     void paperFollowsTheLocale_data();
     void paperFollowsTheLocale();
+    void fileDialogStartsInDocumentsWithTheSheetsName_data();
     void fileDialogStartsInDocumentsWithTheSheetsName();
     void printOpensPreviewThenPrintDialogAndEscCloses();
 
@@ -521,26 +522,59 @@ void tst_SetupSheet::paperFollowsTheLocale()
     QVERIFY(layout.isValid());
 }
 
+void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName_data()
+{
+    QTest::addColumn<bool>("withDocuments");
+    QTest::newRow("documents folder") << true;
+    QTest::newRow("no documents folder: home") << false;
+}
+
 void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName()
 {
+    QFETCH(bool, withDocuments);
     QCOMPARE(TGuideSheet::FileName(*form), QStringLiteral("twinport-2-setup-sheet.pdf"));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString expected = QDir(QDir(documents).exists() ? documents : QDir::homePath())
-                                 .filePath("twinport-2-setup-sheet.pdf");
-    QCOMPARE(TSheetPrinting::DefaultPath(*form), expected);
+    // A home of the test's own, with or without its documents folder.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    if (withDocuments)
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    const QString folder = withDocuments ? home.filePath("Documents") : home.path();
+    const QString expected = QDir(folder).filePath("twinport-2-setup-sheet.pdf");
+    const QString proposed = TSheetPrinting::DefaultPath(*form);
 
     // The real dialog opens there, titled after the menu entry.
-    QPointer<QFileDialog> dialog;
+    QString title;
+    QString directory;
+    QStringList selected;
     QTimer::singleShot(0, form, [&] {
+        QFileDialog *dialog = nullptr;
         runLoopUntil([&] {
             dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             return dialog != nullptr;
         });
-        if (dialog)
-            dialog->reject();
+        if (!dialog)
+            return;
+        title = dialog->windowTitle();
+        directory = dialog->directory().absolutePath();
+        selected = dialog->selectedFiles();
+        dialog->reject();
     });
     form->ExportSetupSheetasPDF1->trigger();
-    QVERIFY(dialog.isNull() || !dialog->isVisible());
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+
+    QCOMPARE(proposed, expected);
+    QCOMPARE(title, QStringLiteral("Export Setup Sheet as PDF"));
+    QCOMPARE(directory, QDir(folder).absolutePath());
+    QCOMPARE(selected, QStringList{expected});
+    // Cancelled: nothing written, nothing said.
+    QVERIFY(!QFile::exists(expected));
     QVERIFY(messages.isEmpty());
 }
 
