@@ -99,6 +99,8 @@ struct TSetupSheet::Layout
     QPointF paperOrigin;     // its corner from the paper's corner
     QFont headingFont, dateFont, headerFont, titleFont, valueFont, labelFont, textFont, badgeFont;
     qreal headingBaseline = 0;
+    QString date;
+    QPointF dateBaseline;    // right of the heading, or under it on narrow paper
     qreal ruleY = 0;
     QRectF photo;
     qreal tableTop = 0;
@@ -138,9 +140,18 @@ TSetupSheet::Layout TSetupSheet::Arrange(const QPageLayout &pageLayout, int reso
     l.badgeFont = sheetFont(BadgeSize, u, true);
     const qreal width = l.page.width();
 
-    // Heading, and a rule under it.
+    // Heading and date, and a rule under them.
     l.headingBaseline = QFontMetricsF(l.headingFont).ascent();
+    l.date = QLocale().toString(Date, QLocale::LongFormat);
+    const qreal dateWidth = QFontMetricsF(l.dateFont).horizontalAdvance(l.date);
+    const qreal headingWidth = QFontMetricsF(l.headingFont).horizontalAdvance(Heading);
     l.ruleY = lineHeight(l.headingFont) + 2 * u;
+    if (headingWidth + Gap * u + dateWidth <= width) {
+        l.dateBaseline = QPointF(width - dateWidth, l.headingBaseline);
+    } else {
+        l.dateBaseline = QPointF(0, l.ruleY + QFontMetricsF(l.dateFont).ascent());
+        l.ruleY += lineHeight(l.dateFont);
+    }
     qreal y = l.ruleY + Gap / 2 * u;
 
     // The photograph across the full width.
@@ -251,11 +262,8 @@ void TSetupSheet::Paint(QPainter &painter, const QPageLayout &pageLayout, int re
     painter.setPen(Ink);
     painter.setFont(l.headingFont);
     painter.drawText(QPointF(0, l.headingBaseline), Heading);
-    const QString date = QLocale().toString(Date, QLocale::LongFormat);
     painter.setFont(l.dateFont);
-    painter.drawText(QPointF(width - QFontMetricsF(l.dateFont).horizontalAdvance(date),
-                             l.headingBaseline),
-                     date);
+    painter.drawText(l.dateBaseline, l.date);
     painter.setPen(QPen(Rule, 0.75 * u));
     painter.drawLine(QPointF(0, l.ruleY), QPointF(width, l.ruleY));
 

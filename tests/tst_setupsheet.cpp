@@ -296,12 +296,19 @@ void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<int>("secondItem");
     QTest::addColumn<QStringList>("values"); // in the table's order
+    QTest::addColumn<QPageLayout>("layout"); // the printer's; invalid: the locale's
     QTest::newRow("A4: clock and input termination")
         << QLocale::Germany << "A4" << "clock" << 1 << "termin" << 1
-        << QStringList{"RS-485", "Termination on", "Termination off", "X4"};
+        << QStringList{"RS-485", "Termination on", "Termination off", "X4"} << QPageLayout();
     QTest::newRow("Letter: protocol and output termination")
         << QLocale::UnitedStates << "letter" << "protocol" << 1 << "termout" << 1
-        << QStringList{"RS-422", "Termination off", "Termination on", "X1"};
+        << QStringList{"RS-422", "Termination off", "Termination on", "X1"} << QPageLayout();
+    // Too small for the sheet at full size: it is scaled down to one page.
+    QTest::newRow("A5 paper: protocol and clock")
+        << QLocale::Germany << "A5" << "protocol" << 1 << "clock" << 1
+        << QStringList{"RS-422", "Termination on", "Termination on", "X4"}
+        << QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                       QPageLayout::Point);
 }
 
 void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage()
@@ -313,10 +320,18 @@ void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage()
     QFETCH(QString, second);
     QFETCH(int, secondItem);
     QFETCH(QStringList, values);
+    QFETCH(QPageLayout, layout);
     QLocale::setDefault(QLocale(QLocale::English, territory));
     chooseItem(form, first, firstItem);
     chooseItem(form, second, secondItem);
-    const QString pdf = exportPdf(QStringLiteral("sheet.pdf"));
+    QString pdf;
+    if (layout.isValid()) {
+        QString error;
+        pdf = dir.filePath(QStringLiteral("printer.pdf"));
+        QVERIFY2(TGuideSheet::Build(*form).SavePdf(pdf, layout, error), qPrintable(error));
+    } else {
+        pdf = exportPdf(QStringLiteral("sheet.pdf"));
+    }
     QVERIFY2(!pdf.isEmpty(), qPrintable(messages.join('\n')));
 
     const QString info = QString::fromUtf8(poppler("pdfinfo", {pdf}));
