@@ -37,9 +37,8 @@ QImage blank(int width, int height)
 
 enum Shape { Rect, Round, Oval };
 
-void draw(QImage &image, Shape shape, TPenStyle pen, QRect box, int corner = 0)
+void drawOn(GdiCanvas &canvas, Shape shape, TPenStyle pen, QRect box, int corner)
 {
-    GdiCanvas canvas(image);
     canvas.Pen.Color = ink;
     canvas.Pen.Style = pen;
     canvas.Brush.Color = fill;
@@ -53,6 +52,12 @@ void draw(QImage &image, Shape shape, TPenStyle pen, QRect box, int corner = 0)
     }
 }
 
+void draw(QImage &image, Shape shape, TPenStyle pen, QRect box, int corner = 0)
+{
+    GdiCanvas canvas(image);
+    drawOn(canvas, shape, pen, box, corner);
+}
+
 } // namespace
 
 class tst_GdiCanvas : public QObject
@@ -62,6 +67,8 @@ class tst_GdiCanvas : public QObject
 private Q_SLOTS:
     void shapesCoverExactPixels_data();
     void shapesCoverExactPixels();
+    void otherPaintersGetTheSamePixelsAtAnyScale_data() { shapesCoverExactPixels_data(); }
+    void otherPaintersGetTheSamePixelsAtAnyScale();
     void invertedBoundsDrawTheSameShape_data();
     void invertedBoundsDrawTheSameShape();
     void degenerateShapesDrawNothing_data();
@@ -167,6 +174,36 @@ void tst_GdiCanvas::shapesCoverExactPixels()
     if (actual != expected)
         qWarning().noquote() << "\n" + actual.join(QLatin1Char('\n'));
     QCOMPARE(actual, expected);
+}
+
+// Through another painter (a printer, a PDF) the shapes are outlines of
+// the same pixels: drawn three times as large, each pixel becomes a whole
+// 3 x 3 block of its colour, with no seams between the rows.
+void tst_GdiCanvas::otherPaintersGetTheSamePixelsAtAnyScale()
+{
+    QFETCH(int, shape);
+    QFETCH(int, pen);
+    QFETCH(QRect, box);
+    QFETCH(int, corner);
+    QFETCH(QStringList, expected);
+
+    constexpr int k = 3;
+    const QSize size(int(expected.first().size()), int(expected.size()));
+    QImage large = blank(size.width() * k, size.height() * k);
+    {
+        QPainter painter(&large);
+        painter.scale(k, k);
+        GdiCanvas canvas(painter, size, QApplication::palette());
+        drawOn(canvas, Shape(shape), TPenStyle(pen), box, corner);
+    }
+    QImage sampled = blank(size.width(), size.height());
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x) {
+            if (x % k == 0 && y % k == 0)
+                sampled.setPixel(x / k, y / k, large.pixel(x, y));
+            QCOMPARE(large.pixel(x, y), large.pixel(x - x % k, y - y % k));
+        }
+    QCOMPARE(art(sampled), expected);
 }
 
 void tst_GdiCanvas::invertedBoundsDrawTheSameShape_data()

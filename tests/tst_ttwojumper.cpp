@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QPainter>
 #include <QtTest>
 
 #include <memory>
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void pinRadiusRoundsHalvesToEven();
     void orientationTurnsTheWorkPicture_data();
     void orientationTurnsTheWorkPicture();
+    void paintPictureIsTheControlsPaintAtThatSize_data();
+    void paintPictureIsTheControlsPaintAtThatSize();
     void turnPictureCarriesEveryPixel_data();
     void turnPictureCarriesEveryPixel();
     void backgroundFollowsTheParentPanel_data();
@@ -256,6 +259,49 @@ void tst_TTwoJumper::orientationTurnsTheWorkPicture()
                                      .arg(x).arg(y).arg(to.x()).arg(to.y())));
         }
     }
+}
+
+void tst_TTwoJumper::paintPictureIsTheControlsPaintAtThatSize_data()
+{
+    QTest::addColumn<TOrientationType>("orientation");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("factor");
+    QTest::newRow("up, closed, as is") << otUp << true << 1;
+    QTest::newRow("up, open, 4x") << otUp << false << 4;
+    QTest::newRow("down, open, 4x") << otDown << false << 4;
+    QTest::newRow("left, closed, 4x") << otLeft << true << 4;
+    QTest::newRow("right, open, 3x") << otRight << false << 3;
+}
+
+// The sheet's drawing of a jumper is the paint of a control that many times
+// as large, turned the same way, through any painter.
+void tst_TTwoJumper::paintPictureIsTheControlsPaintAtThatSize()
+{
+    QFETCH(TOrientationType, orientation);
+    QFETCH(bool, closed);
+    QFETCH(int, factor);
+    const bool lying = orientation == otLeft || orientation == otRight;
+    const QSize basic(35, 19);
+    const auto make = [&](TTwoJumper &jumper, int scale) {
+        jumper.resize((lying ? basic.transposed() : basic) * scale);
+        jumper.setClosed(closed);
+        jumper.setOrientation(orientation);
+    };
+    TTwoJumper jumper;
+    make(jumper, 1);
+    TTwoJumper large;
+    make(large, factor);
+    const QImage expected = picture(&large);
+
+    QCOMPARE(jumper.PictureSize(factor), large.size());
+    QImage drawn(jumper.PictureSize(factor), QImage::Format_RGB32);
+    drawn.fill(Qt::magenta);
+    {
+        QPainter painter(&drawn);
+        jumper.PaintPicture(painter, factor);
+    }
+    QCOMPARE(art(drawn), art(expected));
+    QCOMPARE(drawn, expected);
 }
 
 void tst_TTwoJumper::turnPictureCarriesEveryPixel_data()
