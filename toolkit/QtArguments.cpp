@@ -21,10 +21,11 @@ QtArguments::QtArguments(int argc, char *argv[], const QByteArray &instanceName)
 {
     for (int i = 0; i < argc; ++i)
         m_arguments << QByteArray(argv[i]);
-    if (!choosesInstanceName(argc, argv)) {
-        const qsizetype at = qMin(1, argc);
-        m_arguments.insert(at, instanceName);
-        m_arguments.insert(at, QByteArrayLiteral("-name"));
+    // Options go after the program's name; without one there is nowhere
+    // to put them.
+    if (argc > 0 && !choosesInstanceName(argc, argv)) {
+        m_arguments.insert(1, instanceName);
+        m_arguments.insert(1, QByteArrayLiteral("-name"));
     }
     for (QByteArray &argument : m_arguments)
         m_pointers.push_back(argument.data());
