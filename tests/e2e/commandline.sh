@@ -21,7 +21,8 @@ headless() {
 lines() { wc -l <"$E2E_TMP/$1"; }
 line() { sed -n "${2}p" "$E2E_TMP/$1"; }
 
-# arguments | status | stream written | its first line | its second line
+# arguments | status | stream written | its first line | its second line (none:
+# the only line, unless it starts the usage)
 cases=(
     "--help|0|out|$usage|"
     "-h|0|out|$usage|"
@@ -39,12 +40,15 @@ for case in "${cases[@]}"; do
     [ "$STATUS" = "$status" ] || e2e_fail "'$arguments': status $STATUS, expected $status"
     [ "$(line "$stream" 1)" = "$first" ] ||
         e2e_fail "'$arguments': first line '$(line "$stream" 1)', expected '$first'"
-    [ -z "$second" ] || [ "$(line "$stream" 2)" = "$second" ] ||
-        e2e_fail "'$arguments': second line '$(line "$stream" 2)', expected '$second'"
+    if [ -n "$second" ]; then
+        [ "$(line "$stream" 2)" = "$second" ] ||
+            e2e_fail "'$arguments': second line '$(line "$stream" 2)', expected '$second'"
+    elif [ "$first" != "$usage" ]; then
+        [ "$(lines "$stream")" = 1 ] || e2e_fail "'$arguments' printed more than one line"
+    fi
     [ ! -s "$E2E_TMP/$other" ] || e2e_fail "'$arguments' wrote to std$other: $(cat "$E2E_TMP/$other")"
     e2e_log "'$arguments': status $status, $first"
 done
-[ "$(lines out)" = 1 ] || e2e_fail "--version printed $(lines out) lines"
 
 # A display number that nothing serves.
 n=900

@@ -39,15 +39,16 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ "$wm_class" = "$command" ] || e2e_fail "StartupWMClass '$wm_class', Exec '$command'"
 grep -q "<binary>$command</binary>" "$metainfo" || e2e_fail "the metainfo's binary is not $command"
 
-# WM_CLASS holds the instance, then the class: the instance is the entry's
-# StartupWMClass, the class the same capitalised, as X11 programs do.
+# WM_CLASS holds the instance, then the class; desktops match either against
+# StartupWMClass, so both carry its name.
 check_window_class() {
     local wid=$1 how=$2 instance class
     read -r instance class <<<"$(xprop -id "$wid" WM_CLASS |
         sed -n 's/.*= *"\([^"]*\)", *"\([^"]*\)".*/\1 \2/p')"
     [ "$instance" = "$wm_class" ] ||
         e2e_fail "$how: window instance '$instance', the desktop entry expects '$wm_class'"
-    [ "$class" = "${wm_class^}" ] || e2e_fail "$how: window class '$class'"
+    [ "$class" = "$wm_class" ] ||
+        e2e_fail "$how: window class '$class', the desktop entry expects '$wm_class'"
     e2e_log "$how: WM_CLASS $instance, $class"
 }
 check_window_class "$wid" "from the build folder"
