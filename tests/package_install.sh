@@ -62,7 +62,7 @@ check_manpage() {
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "SEE ALSO"; do
         grep -qx "$section" <<<"$text" || fail "the manual page has no $section section"
     done
-    for word in "$command \\- jumper guide" "$command \[options\]" --help --version \
+    for word in "$command  *-  *jumper guide" "$command \[options\]" --help --version \
         QT_QPA_PLATFORM QT_SCALE_FACTOR XWayland "Clock Rate" "Communication Protocol" \
         "Output Termination" "Input Termination"; do
         grep -q -- "$word" <<<"$text" || fail "the manual page does not mention $word"
