@@ -59,7 +59,7 @@ check_manpage() {
     local page=$1 text section
     text=$(zcat "$page" | MANWIDTH=80 man -l - 2>/dev/null) ||
         { fail "man cannot render ${page##*/}"; return; }
-    for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "SEE ALSO"; do
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES "SEE ALSO"; do
         grep -qx "$section" <<<"$text" || fail "the manual page has no $section section"
     done
     for word in "$command  *-  *jumper guide" "$command \[options\]" --help --version \
