@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <optional>
+
 #include "QtArguments.h"
 
 // The arguments the application object gets: "-name" fixes the X11 window
@@ -9,14 +11,34 @@ class tst_QtArguments : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
     void instanceName_data();
     void instanceName();
+
+private:
+    std::optional<QByteArray> savedResourceName;
 };
 
-void tst_QtArguments::cleanup()
+void tst_QtArguments::initTestCase()
+{
+    if (qEnvironmentVariableIsSet("RESOURCE_NAME"))
+        savedResourceName = qgetenv("RESOURCE_NAME");
+}
+
+// Each row starts without the variable, whatever the test's own environment.
+void tst_QtArguments::init()
 {
     qunsetenv("RESOURCE_NAME");
+}
+
+void tst_QtArguments::cleanupTestCase()
+{
+    if (savedResourceName)
+        qputenv("RESOURCE_NAME", *savedResourceName);
+    else
+        qunsetenv("RESOURCE_NAME");
 }
 
 void tst_QtArguments::instanceName_data()

@@ -7,6 +7,8 @@
 source "$(dirname "$0")/lib.sh"
 
 exe=$1
+# A user's own instance name would win over the program's.
+unset RESOURCE_NAME
 packaging="$(dirname "$0")/../../packaging"
 entry="$packaging/org.example.TwinportSettings.desktop"
 metainfo="$packaging/org.example.TwinportSettings.metainfo.xml"
