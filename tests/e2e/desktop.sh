@@ -60,7 +60,7 @@ check_window_class "$wid" "from the build folder"
 # with Qt's -display option rather than DISPLAY.
 mkdir -p "$E2E_TMP/bin" "$E2E_TMP/links"
 cp "$exe" "$E2E_TMP/bin/$command"
-ln -s "$exe" "$E2E_TMP/links/jumper-guide"
+ln -s "$(readlink -f "$exe")" "$E2E_TMP/links/jumper-guide"
 starts=(
     "on PATH as $command|env PATH=$E2E_TMP/bin:$PATH $command"
     "by a link|$E2E_TMP/links/jumper-guide"
