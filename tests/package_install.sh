@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs the built program into a scratch root and builds its Debian
-# package, then checks that the program, the desktop entry, the metainfo and
-# every icon size are where a desktop looks for them, and that the package
-# declares the libraries and run-time plugins it needs. The desktop-file and
-# AppStream validators run when they are installed.
+# package, then checks that the program, its manual page, the desktop entry,
+# the metainfo, every icon size, the copyright and the changelog are where a
+# desktop and Debian look for them, and that the package declares the
+# libraries and run-time plugins it needs. The desktop-file and AppStream
+# validators, man and lintian run when they are installed.
 #   package_install.sh BUILD_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
 id=org.example.TwinportSettings
+command=twinport-settings
+doc=usr/share/doc/$command
+manpage=usr/share/man/man1/$command.1.gz
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/package.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -17,9 +21,11 @@ need_file() { [ -f "$1" ] || fail "missing ${1#"$2"}"; }
 # Every file the program expects under PREFIX in ROOT.
 check_tree() {
     local root=$1 size
-    [ -x "$root/usr/bin/Settings" ] || fail "usr/bin/Settings is not an executable"
-    [ "$(readlink "$root/usr/bin/twinport-settings")" = Settings ] ||
-        fail "usr/bin/twinport-settings does not lead to Settings"
+    [ -x "$root/usr/bin/$command" ] && [ ! -L "$root/usr/bin/$command" ] ||
+        fail "usr/bin/$command is not an executable"
+    need_file "$root/$manpage" "$root"
+    need_file "$root/$doc/copyright" "$root"
+    need_file "$root/$doc/changelog.gz" "$root"
     need_file "$root/usr/share/applications/$id.desktop" "$root"
     need_file "$root/usr/share/metainfo/$id.metainfo.xml" "$root"
     need_file "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" "$root"
@@ -33,10 +39,37 @@ check_tree() {
     local extra
     extra=$(cd "$root" && find . -type f -o -type l | grep -v -e '^\./usr/bin/' \
         -e '^\./usr/share/applications/' -e '^\./usr/share/metainfo/' \
-        -e '^\./usr/share/icons/hicolor/' -e '^\./usr/share/doc/')
+        -e '^\./usr/share/icons/hicolor/' -e "^\./$doc/" -e "^\./$manpage\$")
     [ -z "$extra" ] || fail "unexpected files installed: $extra"
-    [ "$(ls "$root/usr/bin")" = "$(printf 'Settings\ntwinport-settings')" ] ||
+    # One command, under a name of its own: no generic "Settings".
+    [ "$(ls "$root/usr/bin")" = "$command" ] ||
         fail "usr/bin holds $(ls "$root/usr/bin" | tr '\n' ' ')"
+    # gzip -9n, as Debian wants: no name or time stamp, so compressing the
+    # text again gives the very same bytes.
+    local gz
+    for gz in "$root/$manpage" "$root/$doc/changelog.gz"; do
+        [ -f "$gz" ] && ! gzip -dc "$gz" | gzip -9n | cmp -s - "$gz" &&
+            fail "${gz#"$root"} is not compressed with gzip -9n"
+    done
+}
+
+# The manual page: the sections a reader looks for, the options --help
+# lists, and no complaint from man when it renders it.
+check_manpage() {
+    local page=$1 text section
+    text=$(zcat "$page" | MANWIDTH=80 man -l - 2>/dev/null) ||
+        { fail "man cannot render ${page##*/}"; return; }
+    for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES "SEE ALSO"; do
+        grep -qx "$section" <<<"$text" || fail "the manual page has no $section section"
+    done
+    for word in "$command  *-  *jumper guide" "$command \[options\]" --help --version \
+        QT_QPA_PLATFORM QT_SCALE_FACTOR XWayland "Clock Rate" "Communication Protocol" \
+        "Output Termination" "Input Termination"; do
+        grep -q -- "$word" <<<"$text" || fail "the manual page does not mention $word"
+    done
+    local warnings
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
 }
 
 # 1. cmake --install into a scratch root.
@@ -44,7 +77,20 @@ DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >"$scratch/instal
     { cat "$scratch/install.log"; fail "cmake --install failed"; exit 1; }
 check_tree "$scratch/root"
 desktop="$scratch/root/usr/share/applications/$id.desktop"
-grep -qx "Exec=Settings" "$desktop" || fail "the desktop entry does not start Settings"
+metainfo="$scratch/root/usr/share/metainfo/$id.metainfo.xml"
+# The entry, the AppStream data and the window class name the one command
+# (the window class itself is checked on a running program by e2e_desktop).
+grep -qx "Exec=$command" "$desktop" || fail "the desktop entry does not start $command"
+grep -qx "StartupWMClass=$command" "$desktop" || fail "the desktop entry's StartupWMClass"
+grep -q "<binary>$command</binary>" "$metainfo" || fail "the metainfo's <binary>"
+# MIT in SPDX terms is Expat in Debian's.
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metainfo's licence"
+grep -qx "License: Expat" "$scratch/root/$doc/copyright" || fail "the copyright file's licence"
+if command -v man >/dev/null; then
+    check_manpage "$scratch/root/$manpage"
+else
+    echo "man not installed: manual page not rendered"
+fi
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$desktop" || fail "desktop-file-validate"
@@ -52,7 +98,7 @@ else
     echo "desktop-file-validate not installed: skipped"
 fi
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$scratch/root/usr/share/metainfo/$id.metainfo.xml" ||
+    appstreamcli validate --no-net "$metainfo" ||
         fail "appstreamcli validate"
 else
     echo "appstreamcli not installed: skipped"
@@ -78,7 +124,14 @@ if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
         tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ *$//' | grep -qx "$font" ||
             fail "the package does not depend on $font by itself"
     done
-    [ "$(dpkg-deb -f "$deb" Package)" = twinport-settings ] || fail "package name"
+    [ "$(dpkg-deb -f "$deb" Package)" = "$command" ] || fail "package name"
+    # Checked as a Debian maintainer would: errors and warnings fail,
+    # informational and pedantic notes do not.
+    if command -v lintian >/dev/null; then
+        lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+    else
+        echo "lintian not installed: skipped"
+    fi
     # Every dependency can be met from this system's archive and packages.
     if command -v apt-get >/dev/null; then
         apt-get install -s -q "$deb" >"$scratch/apt.log" 2>&1 ||

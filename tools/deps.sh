@@ -10,7 +10,7 @@ packages=(
   xvfb xauth xdotool openbox x11-utils dbus dbus-x11 imagemagick
   fontconfig fonts-dejavu-core fonts-liberation
   desktop-file-utils appstream dpkg-dev file python3-pyatspi at-spi2-core
-  poppler-utils
+  poppler-utils help2man man-db lintian
   clang libclang-rt-14-dev
 )
 packages+=("$@")

@@ -1,0 +1,158 @@
+#include <QTest>
+
+#include <cstdio>
+
+#include "CommandLine.h"
+
+// The command line is read before any window can open: help, version and
+// usage errors must be decided from the arguments alone, and Qt's own
+// options must pass as they do in any Qt program.
+class tst_CommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void actions_data();
+    void actions();
+    void versionNamesTheCommandAndTheProjectVersion();
+    void helpListsOnlyTheProgramsOptions();
+    void usageErrorIsOneLineThenTheUsage_data();
+    void usageErrorIsOneLineThenTheUsage();
+    void reportWritesToItsStream_data();
+    void reportWritesToItsStream();
+};
+
+namespace {
+
+QString readAll(std::FILE *file)
+{
+    std::rewind(file);
+    QByteArray bytes;
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, file))
+        bytes.append(buffer, qsizetype(n));
+    return QString::fromLocal8Bit(bytes);
+}
+
+} // namespace
+
+void tst_CommandLine::actions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("exitStatus");
+
+    const int run = CommandLine::RunGuide, help = CommandLine::ShowHelp,
+              version = CommandLine::ShowVersion, error = CommandLine::UsageError;
+    QTest::newRow("no arguments") << QStringList{"Settings"} << run << 0;
+    QTest::newRow("--help") << QStringList{"Settings", "--help"} << help << 0;
+    QTest::newRow("-h") << QStringList{"Settings", "-h"} << help << 0;
+    QTest::newRow("--version") << QStringList{"Settings", "--version"} << version << 0;
+    QTest::newRow("-v") << QStringList{"Settings", "-v"} << version << 0;
+    QTest::newRow("help before version") << QStringList{"Settings", "-v", "-h"} << help << 0;
+    // Qt's options, with their values, are left for the application object.
+    QTest::newRow("-platform") << QStringList{"Settings", "-platform", "offscreen"} << run << 0;
+    QTest::newRow("--platform") << QStringList{"Settings", "--platform", "xcb"} << run << 0;
+    QTest::newRow("-style=") << QStringList{"Settings", "-style=fusion"} << run << 0;
+    QTest::newRow("X11 options")
+        << QStringList{"Settings", "-display", ":1", "-name", "guide", "-geometry", "+0+0"}
+        << run << 0;
+    QTest::newRow("flags") << QStringList{"Settings", "-reverse", "-widgetcount"} << run << 0;
+    QTest::newRow("Qt option, then --version")
+        << QStringList{"Settings", "-platform", "offscreen", "--version"} << version << 0;
+    QTest::newRow("unknown option") << QStringList{"Settings", "--bogus"} << error << 2;
+    QTest::newRow("unknown letter") << QStringList{"Settings", "-x"} << error << 2;
+    QTest::newRow("argument") << QStringList{"Settings", "card.jpg"} << error << 2;
+    QTest::newRow("option without its value") << QStringList{"Settings", "-platform"} << error << 2;
+    QTest::newRow("value given to --help") << QStringList{"Settings", "--help=all"} << error << 2;
+    QTest::newRow("after --, no option") << QStringList{"Settings", "--", "--help"} << error << 2;
+}
+
+void tst_CommandLine::actions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(int, exitStatus);
+
+    const CommandLine commandLine(arguments);
+    QCOMPARE(int(commandLine.action()), action);
+    QCOMPARE(commandLine.exitStatus(), exitStatus);
+    QCOMPARE(commandLine.toStandardError(), action == CommandLine::UsageError);
+    QCOMPARE(commandLine.text().isEmpty(), action == CommandLine::RunGuide);
+}
+
+void tst_CommandLine::versionNamesTheCommandAndTheProjectVersion()
+{
+    const CommandLine commandLine({"Settings", "--version"});
+    QCOMPARE(commandLine.text(),
+             QStringLiteral("twinport-settings " SETTINGS_PROJECT_VERSION "\n"));
+}
+
+// The manual page's synopsis and options are made from this text.
+void tst_CommandLine::helpListsOnlyTheProgramsOptions()
+{
+    const QString help = CommandLine({"Settings", "--help"}).text();
+    QVERIFY(help.startsWith(QStringLiteral("Usage: twinport-settings [options]\n")));
+    QStringList optionLines;
+    for (const QString &line : help.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("  -")))
+            optionLines << line.simplified();
+    }
+    QCOMPARE(optionLines, (QStringList{"-h, --help Show this help and exit.",
+                                       "-v, --version Show the version and exit."}));
+    QVERIFY(help.endsWith(QLatin1Char('\n')));
+}
+
+void tst_CommandLine::usageErrorIsOneLineThenTheUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("unknown option") << QStringList{"Settings", "--bogus"}
+                                    << "twinport-settings: Unknown option 'bogus'.";
+    QTest::newRow("argument") << QStringList{"Settings", "card.jpg"}
+                              << "twinport-settings: Unexpected argument 'card.jpg'.";
+    QTest::newRow("missing value") << QStringList{"Settings", "-platform"}
+                                   << "twinport-settings: Missing value after '-platform'.";
+}
+
+void tst_CommandLine::usageErrorIsOneLineThenTheUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, line);
+
+    QCOMPARE(CommandLine(arguments).text(), line + QLatin1Char('\n') + CommandLine::usage());
+}
+
+void tst_CommandLine::reportWritesToItsStream_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("toError");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("help") << QStringList{"Settings", "-h"} << false << 0;
+    QTest::newRow("version") << QStringList{"Settings", "-v"} << false << 0;
+    QTest::newRow("usage error") << QStringList{"Settings", "--bogus"} << true << 2;
+}
+
+void tst_CommandLine::reportWritesToItsStream()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toError);
+    QFETCH(int, status);
+
+    std::FILE *out = std::tmpfile();
+    std::FILE *err = std::tmpfile();
+    QVERIFY(out && err);
+    const CommandLine commandLine(arguments);
+    QCOMPARE(commandLine.report(out, err), status);
+    const QString written = readAll(toError ? err : out);
+    const QString other = readAll(toError ? out : err);
+    std::fclose(out);
+    std::fclose(err);
+    QCOMPARE(written, commandLine.text());
+    QCOMPARE(other, QString());
+}
+
+QTEST_GUILESS_MAIN(tst_CommandLine)
+#include "tst_commandline.moc"
