@@ -71,7 +71,7 @@ public:
     void TechnicalSupport1Click(QObject *Sender);
 
     // Each option's combo box and jumper drawing follow each other; entering
-    // a panel selects its first item.
+    // a panel selects the item that names its drawing.
     void ClockBoxChange(QObject *Sender);
     void ClockJumperClick(QObject *Sender);
     void ClockPanelEnter(QObject *Sender);
