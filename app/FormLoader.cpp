@@ -180,6 +180,11 @@ void FormLoader::bind(QObject *component, const EventBinding &binding)
             return item->setOnClick(event);
         if (auto *circle = qobject_cast<TBoardHighlight *>(component))
             return circle->setOnClick(event);
+        if (auto *board = qobject_cast<TBoardImage *>(component))
+            return board->setOnClick(event);
+    } else if (binding.event == QLatin1String("OnDblClick")) {
+        if (auto *board = qobject_cast<TBoardImage *>(component))
+            return board->setOnDblClick(event);
     } else if (binding.event == QLatin1String("OnChange")) {
         if (auto *combo = qobject_cast<TComboBox *>(component))
             return combo->setOnChange(event);

@@ -247,9 +247,12 @@ void TMainForm::ClockJumperClick(QObject *)
     ClockBox->setItemIndex(ClockItem());
 }
 
+// Entering a panel selects the item that names the drawing as it stands,
+// by the same mapping as the click rules. The starting drawings map to item
+// 0, so a first entry fills an empty combo box with the first item.
 void TMainForm::ClockPanelEnter(QObject *)
 {
-    ClockBox->setItemIndex(0);
+    ClockBox->setItemIndex(ClockJumper->JumperState() == jsRight ? 1 : 0);
 }
 
 void TMainForm::ProtocolBoxChange(QObject *)
@@ -287,7 +290,7 @@ void TMainForm::_485JumperClick(QObject *)
 
 void TMainForm::ProtocolPanelEnter(QObject *)
 {
-    ProtocolBox->setItemIndex(0);
+    ProtocolBox->setItemIndex(_422Jumper->Closed() ? 1 : 0);
 }
 
 void TMainForm::TermoutBoxChange(QObject *)
@@ -302,7 +305,7 @@ void TMainForm::TermoutJumperClick(QObject *)
 
 void TMainForm::TermoutPanelEnter(QObject *)
 {
-    TermoutBox->setItemIndex(0);
+    TermoutBox->setItemIndex(TermoutJumper->Closed() ? 0 : 1);
 }
 
 void TMainForm::TerminateInBoxChange(QObject *)
@@ -317,7 +320,7 @@ void TMainForm::TerminateInJumperClick(QObject *)
 
 void TMainForm::TerminateInPanelEnter(QObject *)
 {
-    TerminateInBox->setItemIndex(0);
+    TerminateInBox->setItemIndex(TerminateInJumper->Closed() ? 0 : 1);
 }
 
 int TMainForm::ClockItem() const

@@ -78,7 +78,7 @@ public:
     void ExportSetupSheetasPDF1Click(QObject *Sender);
 
     // Each option's combo box and jumper drawing follow each other; entering
-    // a panel selects its first item.
+    // a panel selects the item that names its drawing.
     void ClockBoxChange(QObject *Sender);
     void ClockJumperClick(QObject *Sender);
     void ClockPanelEnter(QObject *Sender);

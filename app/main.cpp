@@ -1,8 +1,6 @@
 #include <QApplication>
 #include <QIcon>
-#include <QPaintEvent>
 
-#include <cstdlib>
 #include <optional>
 
 #include "CommandLine.h"
@@ -10,39 +8,9 @@
 #include "DisplayFailureReport.h"
 #include "Fonts.h"
 #include "QtArguments.h"
+#include "ScaleFactor.h"
 #include "TApplication.h"
-#include "TBoardImage.h"
 #include "TMainForm.h"
-
-namespace {
-
-// Start-up measurement hook: with SETTINGS_EXIT_AFTER_FIRST_PAINT set, the
-// program ends once the photograph has been painted in place. A paint that
-// moved the panel (its centring) does not count: another one follows.
-class ExitAfterFirstPaint : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            auto *panel = static_cast<QWidget *>(watched);
-            const QPoint before = panel->pos();
-            // Queued, so it comes straight after this paint, ahead of timers
-            // and of idle work; the process ends there, since tearing down
-            // is no part of starting up.
-            QMetaObject::invokeMethod(this, [panel, before] {
-                if (panel->pos() == before)
-                    std::_Exit(0);
-            }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -52,6 +20,7 @@ int main(int argc, char *argv[])
     if (commandLine.action() != CommandLine::RunGuide)
         return commandLine.report();
 
+    dropUnusableScaleFactor();
     preferXWaylandInWaylandSession();
     // Named explicitly, not after argv[0]: the X11 window class comes from
     // it, and the desktop entry expects the same class from a link or from
@@ -75,8 +44,6 @@ int main(int argc, char *argv[])
     installDefaultFormFont();
     TMainForm form;
     Application()->setMainForm(&form);
-    if (qEnvironmentVariableIsSet("SETTINGS_EXIT_AFTER_FIRST_PAINT"))
-        form.BoardImage1->installEventFilter(new ExitAfterFirstPaint(&form));
     form.showMaximized();
     return app.exec();
 }

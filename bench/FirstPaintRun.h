@@ -1,8 +1,9 @@
 #pragma once
 
-// Starts one of the benchmarked programs on the offscreen platform, told to
-// quit after its first complete paint, with its output discarded. Shared by
-// the start-up and the memory benchmarks, which run the same two programs.
+// Starts one of the benchmarked programs, which quit once their window is
+// complete, with its output discarded. Shared by the start-up and the
+// memory benchmarks, which run the same two programs. The platform is the
+// offscreen one unless given (xcb, with DISPLAY naming the X server).
 
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ extern char **environ;
 
 // The child's process id, or -1 when it could not be started. The optional
 // argument is passed on to the program.
-inline pid_t spawnToFirstPaint(const char *exe, const char *argument = nullptr)
+inline pid_t spawnToFirstPaint(const char *exe, const char *argument = nullptr,
+                               const char *platform = "offscreen",
+                               const char *extraEnvironment = nullptr)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
@@ -23,8 +26,9 @@ inline pid_t spawnToFirstPaint(const char *exe, const char *argument = nullptr)
         if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
             env.push_back(entry);
     }
-    env.emplace_back("QT_QPA_PLATFORM=offscreen");
-    env.emplace_back("SETTINGS_EXIT_AFTER_FIRST_PAINT=1");
+    env.push_back(std::string("QT_QPA_PLATFORM=") + platform);
+    if (extraEnvironment)
+        env.emplace_back(extraEnvironment);
     std::vector<char *> envp;
     for (std::string &entry : env)
         envp.push_back(entry.data());

@@ -13,6 +13,7 @@
 #include "Anchors.h"
 #include "ComponentNames.h"
 #include "FormGeometry.h"
+#include "PlainText.h"
 #include "TApplication.h"
 #include "TBoardImage.h"
 #include "TButton.h"
@@ -578,7 +579,8 @@ void TBoardHighlight::ShowPopup()
         const Qt::WindowType type = window->windowType();
         if (type == Qt::Popup || type == Qt::ToolTip)
             continue;
-        if (window->windowTitle() == FPlainTitle && window->property("Tag").toInt() == tag)
+        if (window->windowTitle() == literalWindowTitle(FPlainTitle)
+            && window->property("Tag").toInt() == tag)
             return;
     }
 
@@ -615,7 +617,7 @@ void TBoardHighlight::ShowPopup()
     }
 
     // 5-8. Caption, the smallest outer size, the first size as the minimum.
-    popup->setWindowTitle(FPlainTitle);
+    setLiteralWindowTitle(popup, FPlainTitle);
     const QSize outer = outerSize(popup);
     if (outer.width() < PopupMinWidth || outer.height() < PopupMinHeight)
         setOuterSize(popup, qMax(outer.width(), PopupMinWidth),

@@ -1,6 +1,7 @@
 #include "TBoardImage.h"
 
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
@@ -78,7 +79,7 @@ void TBoardImage::setAutoSize(bool on)
     int newWidth = width();
     int newHeight = height();
     if (CanAutoSize(newWidth, newHeight))
-        setGeometry(x(), y(), newWidth, newHeight);
+        setBounds(this, QRect(x(), y(), newWidth, newHeight));
 }
 
 void TBoardImage::setCenter(bool on)
@@ -124,11 +125,25 @@ QRect TBoardImage::TargetRect() const
     return QRect(0, 0, pw, ph);
 }
 
+TAlign TBoardImage::Align() const
+{
+    return align(this);
+}
+
+void TBoardImage::setAlign(TAlign value)
+{
+    if (value == Align())
+        return;
+    ::setAlign(this, value);
+}
+
 bool TBoardImage::CanAutoSize(int &newWidth, int &newHeight) const
 {
-    // There is no alignment here, so both dimensions follow the picture.
-    newWidth = m_picture->width();
-    newHeight = m_picture->height();
+    const TAlign a = Align();
+    if (a == alNone || a == alLeft || a == alRight)
+        newWidth = m_picture->width();
+    if (a == alNone || a == alTop || a == alBottom)
+        newHeight = m_picture->height();
     return true;
 }
 
@@ -140,7 +155,7 @@ void TBoardImage::PictureChange(QObject *)
     if (pw > 0 && ph > 0)
         FAspectRatio = double(ph) / double(pw);
     if (m_autoSize && pw > 0 && ph > 0)
-        setGeometry(x(), y(), pw, ph);
+        setBounds(this, QRect(x(), y(), pw, ph));
 
     if (m_picture->hasGraphic()) {
         // A JPEG graphic takes the flag; a bitmap of ours has no metafile or
@@ -207,6 +222,107 @@ bool TBoardImage::event(QEvent *event)
         }
     }
     return QWidget::event(event);
+}
+
+void TBoardImage::setOnMouseMove(TMouseMoveEvent handler)
+{
+    FOnMouseMove = std::move(handler);
+    setMouseTracking(bool(FOnMouseMove));
+}
+
+void TBoardImage::Click()
+{
+    if (FOnClick)
+        FOnClick(this);
+}
+
+void TBoardImage::DblClick()
+{
+    if (FOnDblClick)
+        FOnDblClick(this);
+}
+
+bool TBoardImage::ownMouseEvent(QMouseEvent *event, TMouseButton &button) const
+{
+    // Qt passes on to the parent what a child left unhandled.
+    return !childAt(event->position().toPoint()) && mouseButtonOf(event, button);
+}
+
+void TBoardImage::mouseDown(QMouseEvent *event, TMouseButton button, TShiftState extra)
+{
+    if (!FOnMouseDown)
+        return;
+    const QPoint p = event->position().toPoint();
+    const TShiftState shift = shiftStateOf(event) | extra;
+    guarded(this, [&] { FOnMouseDown(this, button, shift, p.x(), p.y()); });
+}
+
+void TBoardImage::mousePressEvent(QMouseEvent *event)
+{
+    TMouseButton button;
+    if (!ownMouseEvent(event, button)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    m_ownPresses |= event->button();
+    if (button == mbLeft)
+        m_clickPending = true;
+    mouseDown(event, button, 0);
+}
+
+void TBoardImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    TMouseButton button;
+    if (!ownMouseEvent(event, button)) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    m_ownPresses |= event->button();
+    if (button == mbLeft) {
+        // The first click has been raised; this release completes none.
+        m_clickPending = false;
+        guarded(this, [this] { DblClick(); });
+    }
+    mouseDown(event, button, ssDouble);
+}
+
+void TBoardImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The release belongs to whoever took the press.
+    TMouseButton button;
+    if (!mouseButtonOf(event, button) || !(m_ownPresses & event->button())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_ownPresses &= ~event->button();
+    event->accept();
+    const QPoint p = event->position().toPoint();
+    if (button == mbLeft && m_clickPending) {
+        m_clickPending = false;
+        if (rect().contains(p))
+            guarded(this, [this] { Click(); });
+    }
+    if (FOnMouseUp) {
+        const TShiftState shift = shiftStateOf(event);
+        guarded(this, [&] { FOnMouseUp(this, button, shift, p.x(), p.y()); });
+    }
+}
+
+void TBoardImage::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    // A move with a button held belongs to whoever took the press; without
+    // one, a move over a circle is the circle's.
+    const bool own = event->buttons() != Qt::NoButton ? m_ownPresses != Qt::NoButton : !childAt(p);
+    if (!FOnMouseMove || !own) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    const TShiftState shift = shiftStateOf(event);
+    guarded(this, [&] { FOnMouseMove(this, shift, p.x(), p.y()); });
 }
 
 void TBoardImage::WMStartTour(TMessage &message)

@@ -3,7 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Align.h"
+#include "Events.h"
 #include "Messages.h"
+#include "MouseEvents.h"
 
 class TBoardHighlight;
 class TMainMenu;
@@ -12,9 +15,16 @@ class TPicture;
 // The panel that shows the card photograph. Highlight circles sit on it as
 // child controls. It centres itself in its window at every paint and
 // remembers where it stood before the first centring.
+//
+// Its mouse events are the panel's own: a press, release or move over a
+// circle belongs to the circle, never to the panel beneath it. A left press
+// and release inside the panel is a click; the second press of a double
+// click raises OnDblClick and a mouse-down marked ssDouble, and its release
+// is no click.
 class TBoardImage : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(AlignTypes::TAlign Align READ Align WRITE setAlign)
     Q_PROPERTY(bool CenterOnForm READ CenterOnForm WRITE setCenterOnForm)
     Q_PROPERTY(bool Scale READ Scale WRITE setScale)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
@@ -44,12 +54,33 @@ public:
     bool Transparent() const { return m_transparent; }
     void setTransparent(bool on);
 
+    TAlign Align() const;
+    void setAlign(TAlign value);
+
+    const TNotifyEvent &OnClick() const { return FOnClick; }
+    void setOnClick(TNotifyEvent handler) { FOnClick = std::move(handler); }
+    const TNotifyEvent &OnDblClick() const { return FOnDblClick; }
+    void setOnDblClick(TNotifyEvent handler) { FOnDblClick = std::move(handler); }
+    const TMouseEvent &OnMouseDown() const { return FOnMouseDown; }
+    void setOnMouseDown(TMouseEvent handler) { FOnMouseDown = std::move(handler); }
+    const TMouseMoveEvent &OnMouseMove() const { return FOnMouseMove; }
+    // Moves without a button held reach the panel only while a handler is set.
+    void setOnMouseMove(TMouseMoveEvent handler);
+    const TMouseEvent &OnMouseUp() const { return FOnMouseUp; }
+    void setOnMouseUp(TMouseEvent handler) { FOnMouseUp = std::move(handler); }
+
+    // Raise OnClick and OnDblClick, as a left click and a double click do.
+    virtual void Click();
+    virtual void DblClick();
+
     TPicture *Picture() const { return m_picture; }
     void setPicture(const TPicture *picture); // copies into the panel's own picture
 
     // The rectangle the picture is drawn into.
     QRect TargetRect() const;
-    // Auto-size query: proposes the picture's size; always true.
+    // Auto-size query: proposes the picture's width unless the alignment
+    // sets the width (top, bottom, client), and its height unless the
+    // alignment sets the height (left, right, client); always true.
     bool CanAutoSize(int &newWidth, int &newHeight) const;
     // Palette handle of the picture's graphic: displays here have none.
     quintptr PaletteHandle() const { return 0; }
@@ -64,11 +95,18 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void WMStartTour(TMessage &message);
 
 private:
     void PictureChange(QObject *sender);
     bool UpdatePalette();
+    // The button of an event at a point of the panel itself, not of a child.
+    bool ownMouseEvent(QMouseEvent *event, TMouseButton &button) const;
+    void mouseDown(QMouseEvent *event, TMouseButton button, TShiftState extra);
 
     TPicture *m_picture;
     bool m_stretch = false;
@@ -79,4 +117,11 @@ private:
     bool m_centerOnForm = true;
     QPointer<TMainMenu> m_menu;
     QPointer<TBoardHighlight> m_first;
+    TNotifyEvent FOnClick;
+    TNotifyEvent FOnDblClick;
+    TMouseEvent FOnMouseDown;
+    TMouseMoveEvent FOnMouseMove;
+    TMouseEvent FOnMouseUp;
+    bool m_clickPending = false;          // a left press that a release may complete
+    Qt::MouseButtons m_ownPresses;        // buttons pressed on the panel itself
 };

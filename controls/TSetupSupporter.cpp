@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -17,6 +18,7 @@
 #include "Exceptions.h"
 #include "FormGeometry.h"
 #include "Messages.h"
+#include "PlainText.h"
 #include "THelpForm.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -37,7 +39,7 @@ Form *createNewForm(QWidget *owner, const QString &name, const QString &caption)
 {
     auto *form = new Form(owner);
     form->setObjectName(name);
-    form->setWindowTitle(caption);
+    setLiteralWindowTitle(form, caption);
     setOuterSize(form, 320, 240);
     return form;
 }
@@ -351,6 +353,8 @@ void TSetupSupporter::SetupHeaderLabel(QWidget *mainForm)
 {
     auto *label = new QLabel(clientArea(mainForm));
     label->setObjectName(QStringLiteral("HeaderLabel"));
+    // The caption carries the card's name: shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(QFont(QStringLiteral("Tahoma"), 18, QFont::Bold));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -371,6 +375,7 @@ void TSetupSupporter::SetupHelpForm(QWidget *mainForm)
 
     form->HelpLabel = new QLabel(form);
     form->HelpLabel->setObjectName(QStringLiteral("HelpLabel"));
+    form->HelpLabel->setTextFormat(Qt::PlainText);
     form->HelpLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     form->HelpLabel->setText(QStringLiteral("How to use this program"));
     form->HelpLabel->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
@@ -440,7 +445,7 @@ void TSetupSupporter::SetupDisplayPCIItem(QWidget *mainForm)
             continue;
         auto *item = new TMenuItem(top);
         item->setObjectName(QStringLiteral("DisplayPCI"));
-        item->setCaption(QStringLiteral("Display ") + CardName()
+        item->setCaption(QStringLiteral("Display ") + literalMenuText(CardName())
                          + QStringLiteral(" Cards Installed"));
         item->setOnClick([this](QObject *Sender) { ShowPCIForm(Sender); });
         top->insert(0, item);
@@ -476,9 +481,24 @@ void TSetupSupporter::SetupPCIForm(QWidget *mainForm)
 bool TSetupSupporter::ReadCardList()
 {
     CardDriver::LoadDriverLibrary();
-    const qint32 count = CardDriver::CallGetNumCards().value_or(0);
-    if (count <= 0)
+    const qint32 reported = CardDriver::CallGetNumCards().value_or(0);
+    if (reported <= 0)
         return false;
+    // A count beyond what a machine can hold is the driver's fault. Reading
+    // that many texts would hold the set-up for hours, so the list stops at
+    // the limit, and the fault is reported once the set-up is done.
+    const int count = qMin(reported, MaxCards);
+    if (reported > MaxCards) {
+        const QString text =
+            QStringLiteral("The card driver reports %1 installed cards, more than a machine "
+                           "can hold. The driver is at fault; only the first %2 are listed.")
+                .arg(reported)
+                .arg(MaxCards);
+        QTimer::singleShot(0, FPCIForm, [text] {
+            Application()->messageBox(text, QStringLiteral("Card driver fault"),
+                                      MB_OK | MB_ICONEXCLAMATION);
+        });
+    }
     QPlainTextEdit *memo = FPCIForm->PCIMemo;
     memo->clear();
     bool added = false;

@@ -42,9 +42,9 @@ class TSetupSupporter : public QObject
     Q_PROPERTY(QString CallHow READ CallHow WRITE setCallHow)
     Q_PROPERTY(bool MultiPort READ MultiPort WRITE setMultiPort)
     Q_PROPERTY(quint8 Channels READ Channels WRITE setChannels)
-    // The declared streaming default is false while the constructor sets
-    // true: a stored definition records the value only when it is true, so a
-    // definition cannot turn it off.
+    // True after construction. A window definition that names it sets it,
+    // false included: the loader writes every value a definition holds, so
+    // a definition can turn it off, and one that leaves it out keeps true.
     Q_PROPERTY(bool ChangeButtons READ ChangeButtons WRITE setChangeButtons)
     Q_PROPERTY(bool bSeries READ bSeries WRITE setBSeries)
     // A component's free-use number, published beside its Name (objectName).
@@ -54,6 +54,10 @@ public:
     static constexpr unsigned TimerId = 1;
     static constexpr int TimerInterval = 100;
     static constexpr int MaxCalibDisplays = 256;
+    // The installed-cards list holds at most this many cards: far more PCI
+    // slots than any machine has, even with expansion chassis, and still
+    // a list read in a moment. A larger count from the driver is a fault.
+    static constexpr int MaxCards = 256;
 
     explicit TSetupSupporter(QObject *owner = nullptr);
     ~TSetupSupporter() override;

@@ -18,6 +18,7 @@ private slots:
     void distancesAreTakenAnewWhenCodeMovesTheChild();
     void hiddenParentResizeTakesEffect();
     void topAlignedChildrenStackAcrossTheWidth();
+    void everyAlignmentTakesItsStrip();
     void autoSizeFitsTheChildrenOnce();
 };
 
@@ -138,6 +139,47 @@ void tst_Anchors::topAlignedChildrenStackAcrossTheWidth()
     setAlign(first, alNone);
     QCOMPARE(align(first), alNone);
     QCOMPARE(second->geometry(), QRect(0, 0, 320, 15));
+}
+
+// Top and bottom strips span the width; left and right ones the height the
+// strips left; the client child the rest, whatever the child order.
+void tst_Anchors::everyAlignmentTakesItsStrip()
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    auto child = [&](TAlign a, QRect bounds) -> QWidget * {
+        auto *w = new QWidget(&parent);
+        w->setGeometry(bounds);
+        setAlign(w, a);
+        return w;
+    };
+    QWidget *client = child(alClient, QRect(1, 2, 3, 4));
+    QWidget *right = child(alRight, QRect(50, 50, 30, 5));
+    QWidget *bottom = child(alBottom, QRect(9, 9, 9, 10));
+    QWidget *left = child(alLeft, QRect(7, 7, 20, 7));
+    QWidget *top = child(alTop, QRect(3, 3, 3, 15));
+    QCOMPARE(align(client), alClient);
+    QCOMPARE(align(right), alRight);
+    QCOMPARE(align(bottom), alBottom);
+    QCOMPARE(top->geometry(), QRect(0, 0, 200, 15));
+    QCOMPARE(bottom->geometry(), QRect(0, 90, 200, 10));
+    QCOMPARE(left->geometry(), QRect(0, 15, 20, 75));
+    QCOMPARE(right->geometry(), QRect(170, 15, 30, 75));
+    QCOMPARE(client->geometry(), QRect(20, 15, 150, 75));
+
+    setClientSize(&parent, QSize(300, 200));
+    QCOMPARE(bottom->geometry(), QRect(0, 190, 300, 10));
+    QCOMPARE(right->geometry(), QRect(270, 15, 30, 175));
+    QCOMPARE(client->geometry(), QRect(20, 15, 250, 175));
+
+    // Changing a child's kind re-lays out the others.
+    setAlign(left, alNone);
+    QCOMPARE(client->geometry(), QRect(0, 15, 270, 175));
+    // Top strips stack in child order: the former right one comes first.
+    setAlign(right, alTop);
+    QCOMPARE(right->geometry(), QRect(0, 0, 300, 175));
+    QCOMPARE(top->geometry(), QRect(0, 175, 300, 15));
+    QCOMPARE(client->geometry(), QRect(0, 190, 300, 0));
 }
 
 void tst_Anchors::autoSizeFitsTheChildrenOnce()

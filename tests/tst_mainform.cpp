@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "EventLoopWait.h"
+#include "Messages.h"
 #include "TApplication.h"
 #include "THelpForm.h"
 #include "TTechForm.h"
@@ -80,8 +81,9 @@ private Q_SLOTS:
     void jumperClickSetsTheCombo_data();
     void jumperClickSetsTheCombo();
     void clockJumperClickedThreeTimes();
-    void panelEntrySelectsFirstItemOnly_data();
-    void panelEntrySelectsFirstItemOnly();
+    void panelEntrySelectsTheItemOfTheDrawing_data();
+    void panelEntrySelectsTheItemOfTheDrawing();
+    void reactivatedPopupKeepsTheDrawingsItem();
     void rulesNeverRaiseAnotherUserEvent();
     void protocolInvariantHoldsAfterEveryRule();
     void userChoiceByKeyboardRunsTheHandler();
@@ -582,32 +584,85 @@ void tst_MainForm::clockJumperClickedThreeTimes()
     QCOMPARE(seen, (QStringList{"jsRight/X4", "jsOpen/X1", "jsLeft/X1"}));
 }
 
-void tst_MainForm::panelEntrySelectsFirstItemOnly_data()
+// Entering a panel once showed item 0 beside any drawing: "X1" next to a
+// clock jumper at X4, "RS-485" next to a closed RS-422 jumper. Entry now
+// selects the item that names the drawing and leaves the drawing alone.
+void tst_MainForm::panelEntrySelectsTheItemOfTheDrawing_data()
 {
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("states"); // left as the user set them
+    QTest::addColumn<int>("before");     // what the combo box showed
+    QTest::addColumn<int>("expected");
 
-    QTest::newRow("clock") << "ClockPanel" << "ClockBox" << "ClockJumper=jsRight";
-    QTest::newRow("protocol") << "ProtocolPanel" << "ProtocolBox"
-                              << "_422Jumper=1 _485Jumper=0";
-    QTest::newRow("termout") << "TermoutPanel" << "TermoutBox" << "TermoutJumper=0";
-    QTest::newRow("termin") << "TerminateInPanel" << "TerminateInBox" << "TerminateInJumper=0";
+    QTest::newRow("clock X4") << "ClockPanel" << "ClockBox" << "ClockJumper=jsRight" << 0 << 1;
+    QTest::newRow("clock X1") << "ClockPanel" << "ClockBox" << "ClockJumper=jsLeft" << 1 << 0;
+    QTest::newRow("clock open") << "ClockPanel" << "ClockBox" << "ClockJumper=jsOpen" << 1 << 0;
+    QTest::newRow("clock first entry") << "ClockPanel" << "ClockBox" << "ClockJumper=jsLeft"
+                                       << -1 << 0;
+    QTest::newRow("protocol 422") << "ProtocolPanel" << "ProtocolBox"
+                                  << "_422Jumper=1 _485Jumper=0" << 0 << 1;
+    QTest::newRow("protocol 485") << "ProtocolPanel" << "ProtocolBox"
+                                  << "_422Jumper=0 _485Jumper=1" << 1 << 0;
+    QTest::newRow("protocol first entry") << "ProtocolPanel" << "ProtocolBox"
+                                          << "_422Jumper=0 _485Jumper=1" << -1 << 0;
+    QTest::newRow("termout off") << "TermoutPanel" << "TermoutBox" << "TermoutJumper=0" << 0 << 1;
+    QTest::newRow("termout on") << "TermoutPanel" << "TermoutBox" << "TermoutJumper=1" << 1 << 0;
+    QTest::newRow("termin off") << "TerminateInPanel" << "TerminateInBox"
+                                << "TerminateInJumper=0" << 0 << 1;
+    QTest::newRow("termin first entry") << "TerminateInPanel" << "TerminateInBox"
+                                        << "TerminateInJumper=1" << -1 << 0;
 }
 
-void tst_MainForm::panelEntrySelectsFirstItemOnly()
+void tst_MainForm::panelEntrySelectsTheItemOfTheDrawing()
 {
     QFETCH(QString, panel);
     QFETCH(QString, box);
     QFETCH(QString, states);
+    QFETCH(int, before);
+    QFETCH(int, expected);
 
     setStates(form, states);
     auto *combo = form->findChild<TComboBox *>(box);
-    combo->setItemIndex(1);
+    combo->setItemIndex(before);
     auto *radioPanel = form->findChild<TRadioPanel *>(panel);
     radioPanel->OnEnter()(radioPanel);
-    QCOMPARE(combo->ItemIndex(), 0);
+    QCOMPARE(combo->ItemIndex(), expected);
+    QCOMPARE(combo->currentText(), combo->itemText(expected));
     checkStates(form, states);
+}
+
+// The path Qt takes: the clock popup is pinned and holds the focus, the user
+// sets X4 on the drawing, activates the main window and then the popup
+// again. Qt then moves the focus back into the panel from outside it, which
+// runs the panel's entry; the drop-down must still read X4.
+void tst_MainForm::reactivatedPopupKeepsTheDrawingsItem()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    // The tour opens the clock popup pinned, with the focus in its panel.
+    form->BoardImage1->setFirst(form->ClockHighlight);
+    SendMessage(form->BoardImage1, WM_STARTTOUR, 0, 0);
+    QWidget *popup = form->ClockPanel->window();
+    QVERIFY(popup != form);
+    QTRY_VERIFY(popup->isVisible());
+    popup->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(popup));
+    QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X1"));
+
+    QTest::mouseClick(form->ClockJumper, Qt::LeftButton);
+    QCOMPARE(form->ClockJumper->JumperState(), jsRight);
+    QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X4"));
+
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QTRY_VERIFY(!form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
+    popup->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(popup));
+    QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(form->ClockJumper->JumperState(), jsRight);
+    QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X4"));
 }
 
 // A rule that sets another control through its writer must never raise

@@ -21,6 +21,7 @@
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TButton.h"
+#include "TComboBox.h"
 #include "THelpForm.h"
 #include "TJumperBase.h"
 #include "TMainForm.h"
@@ -30,6 +31,7 @@
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
 #include "TTechForm.h"
+#include "TThreeJumper.h"
 #include "TTwoJumper.h"
 
 namespace {
@@ -362,6 +364,25 @@ QString Monkey::violation() const
                                    : shownPinned        ? "shown pinned"
                                                         : "shown unpinned");
         }
+    }
+
+    // A drop-down that shows an item names the drawing beside it.
+    const struct
+    {
+        const TComboBox *box;
+        int drawn;
+    } options[] = {
+        {m_form->ClockBox, m_form->ClockJumper->JumperState() == jsRight ? 1 : 0},
+        {m_form->ProtocolBox, m_form->_422Jumper->Closed() ? 1 : 0},
+        {m_form->TermoutBox, m_form->TermoutJumper->Closed() ? 0 : 1},
+        {m_form->TerminateInBox, m_form->TerminateInJumper->Closed() ? 0 : 1},
+    };
+    for (const auto &option : options) {
+        const int shown = option.box->ItemIndex();
+        if (shown >= 0 && shown != option.drawn)
+            broken << QStringLiteral("%1 shows \"%2\" beside the drawing of \"%3\"")
+                          .arg(option.box->objectName(), option.box->itemText(shown),
+                               option.box->itemText(option.drawn));
     }
 
     // Option panels are seen only inside popups.

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QKeySequence>
 #include <QPlainTextEdit>
+#include <QWindow>
 
 #include "Anchors.h"
 #include "CardDriver.h"
@@ -86,6 +88,10 @@ private Q_SLOTS:
     void threeCardsWithAnEmptySecondText();
     void noCardFound_data();
     void noCardFound();
+    void cardCountIsBounded_data();
+    void cardCountIsBounded();
+    void namesShowExactlyTheirCharacters_data();
+    void namesShowExactlyTheirCharacters();
     void fileItemMustBeCapturedExactly_data();
     void fileItemMustBeCapturedExactly();
     void displayPCIShowsTheHiddenList();
@@ -381,6 +387,95 @@ void tst_SupportWindows::noCardFound()
     QCOMPARE(supporter->PCIForm()->PCIMemo->toPlainText(), QStringLiteral("No Card Found"));
     QCOMPARE(supporter->HeaderLabel()->text(), header);
     QVERIFY(supporter->isHelpPending());
+}
+
+// A driver that reported 2,147,483,647 cards held the set-up on the GUI
+// thread for hours. The list stops at TSetupSupporter::MaxCards, and a
+// larger count is reported once, as the driver's fault, after the set-up.
+void tst_SupportWindows::cardCountIsBounded_data()
+{
+    QTest::addColumn<QByteArray>("count");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("at the limit") << QByteArray("256") << 256 << false;
+    QTest::newRow("one above") << QByteArray("257") << 256 << true;
+    QTest::newRow("largest count") << QByteArray("2147483647") << 256 << true;
+}
+
+void tst_SupportWindows::cardCountIsBounded()
+{
+    QFETCH(QByteArray, count);
+    QFETCH(int, listed);
+    QFETCH(bool, reported);
+    QCOMPARE(TSetupSupporter::MaxCards, 256);
+    qputenv("NORVELDRV_FIXTURE_CARDS", count);
+    TSetupSupporter *supporter = createSupporter();
+    int asked = 0;
+    supporter->setOnGetCardString([&](QObject *, int index) {
+        ++asked;
+        return QStringLiteral("card %1").arg(index);
+    });
+    supporter->SetupWindows();
+    QCOMPARE(asked, listed);
+    const QStringList lines =
+        supporter->PCIForm()->PCIMemo->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), listed);
+    QCOMPARE(lines.last(), QStringLiteral("card %1").arg(listed - 1));
+    QCOMPARE(supporter->HeaderLabel()->text(),
+             QStringLiteral("TWINPORT-2 Series Settings Program"));
+    QVERIFY(supporter->isHelpPending());
+
+    // The report comes once the set-up has returned, and only once.
+    QVERIFY(m_boxes.isEmpty());
+    if (reported) {
+        QTRY_COMPARE(m_boxes.size(), 1);
+        QVERIFY2(m_boxes.first().contains(QString::fromLatin1(count)), qPrintable(m_boxes.first()));
+        QVERIFY(m_boxes.first().contains(QStringLiteral("driver is at fault")));
+        QVERIFY(m_boxes.first().contains(QStringLiteral("first 256")));
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_boxes.size(), reported ? 1 : 0);
+    m_boxes.clear();
+}
+
+// Names once went into the header line as markup ("TWIN<b>PORT</b>-2" drew
+// "PORT" in bold and hid the tags), into a menu caption with a lone "&" as a
+// mnemonic, and into a window title with "[*]" hidden as the unsaved mark.
+void tst_SupportWindows::namesShowExactlyTheirCharacters_data()
+{
+    QTest::addColumn<QString>("cardName");
+    QTest::newRow("markup") << "TWIN<b>PORT</b>-2";
+    QTest::newRow("entity") << "TWINPORT&amp;2";
+    QTest::newRow("ampersand") << "TWIN&PORT-2";
+    QTest::newRow("modified mark") << "TWINPORT[*]-2";
+}
+
+void tst_SupportWindows::namesShowExactlyTheirCharacters()
+{
+    QFETCH(QString, cardName);
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setCardNameA(cardName);
+    supporter->setOnGetCardString([](QObject *, int) { return QStringLiteral("card"); });
+    supporter->SetupWindows();
+
+    QLabel *header = supporter->HeaderLabel();
+    QCOMPARE(header->textFormat(), Qt::PlainText);
+    QCOMPARE(header->text(), cardName + QStringLiteral(" Series Settings Program"));
+    QCOMPARE(supporter->HelpForm()->HelpLabel->textFormat(), Qt::PlainText);
+
+    // What the title bar shows: Qt's own reading of the window title.
+    TPCIForm *pciForm = supporter->PCIForm();
+    QVERIFY(pciForm->windowHandle());
+    QCOMPARE(pciForm->windowHandle()->title(), cardName + QStringLiteral(" Cards installed"));
+
+    // A menu draws "&&" as "&" and takes a lone "&" as a mnemonic.
+    auto *item = m_main->findChild<TMenuItem *>(QStringLiteral("DisplayPCI"));
+    QVERIFY(item);
+    QVERIFY(QKeySequence::mnemonic(item->text()).isEmpty());
+    QCOMPARE(QString(item->text()).replace(QStringLiteral("&&"), QStringLiteral("&")),
+             QStringLiteral("Display ") + cardName + QStringLiteral(" Cards Installed"));
 }
 
 void tst_SupportWindows::fileItemMustBeCapturedExactly_data()

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTest>
 
@@ -102,6 +103,10 @@ private slots:
     void startTourWithoutFirstDoesNothing();
     void startTourOpensAndPinsFirstPopup();
     void leftPressNeverMovesPanel();
+    void autoSizeQueryFollowsAlign_data();
+    void autoSizeQueryFollowsAlign();
+    void mouseEventsAreThePanelsOwn_data();
+    void mouseEventsAreThePanelsOwn();
 };
 
 void tst_TBoardImage::init()
@@ -126,6 +131,9 @@ void tst_TBoardImage::constructorSetsDefaults()
     QVERIFY(!board.Transparent());
     QVERIFY(!board.First());
     QVERIFY(!board.Menu());
+    QCOMPARE(board.Align(), alNone);
+    QVERIFY(!board.OnClick() && !board.OnDblClick() && !board.OnMouseDown()
+            && !board.OnMouseMove() && !board.OnMouseUp());
     QVERIFY(!board.FHomeTaken);
     QCOMPARE(board.FAspectRatio, 1.0);
     QVERIFY(!board.Picture()->hasGraphic());
@@ -433,6 +441,135 @@ void tst_TBoardImage::leftPressNeverMovesPanel()
     QCoreApplication::processEvents();
     QCOMPARE(stage.board->geometry(), geometry);
     QCOMPARE(QApplication::topLevelWidgets().size(), 1);
+}
+
+// The query proposes the picture's width unless the alignment sets the
+// width, and its height unless the alignment sets the height; an aligned
+// panel that sizes itself to its picture keeps its strip.
+void tst_TBoardImage::autoSizeQueryFollowsAlign_data()
+{
+    QTest::addColumn<TAlign>("align");
+    QTest::addColumn<QSize>("proposed");
+    QTest::addColumn<QRect>("geometry"); // in a 300 x 200 parent, picture 64 x 48
+
+    QTest::newRow("none") << alNone << QSize(64, 48) << QRect(7, 9, 64, 48);
+    QTest::newRow("top") << alTop << QSize(1, 48) << QRect(0, 0, 300, 48);
+    QTest::newRow("bottom") << alBottom << QSize(1, 48) << QRect(0, 152, 300, 48);
+    QTest::newRow("left") << alLeft << QSize(64, 1) << QRect(0, 0, 64, 200);
+    QTest::newRow("right") << alRight << QSize(64, 1) << QRect(236, 0, 64, 200);
+    QTest::newRow("client") << alClient << QSize(1, 1) << QRect(0, 0, 300, 200);
+}
+
+void tst_TBoardImage::autoSizeQueryFollowsAlign()
+{
+    QFETCH(TAlign, align);
+    QFETCH(QSize, proposed);
+    QFETCH(QRect, geometry);
+
+    QWidget parent;
+    parent.resize(300, 200);
+    auto *board = new TBoardImage(&parent);
+    board->move(7, 9);
+    board->setAlign(align);
+    QCOMPARE(board->Align(), align);
+    QCOMPARE(board->property("Align").value<TAlign>(), align);
+    setGraphic(*board, solidImage(64, 48, qRgb(1, 2, 3)));
+    int w = 1;
+    int h = 1;
+    QVERIFY(board->CanAutoSize(w, h));
+    QCOMPARE(QSize(w, h), proposed);
+    QCOMPARE(board->geometry(), geometry);
+}
+
+// Each step: press, release, dbl or move; the button (L, R, M or -); the
+// point on the panel; optionally shift or ctrl. Events go to the widget
+// under the point, as the window system's do: a circle-like child sits at
+// (60, 0, 40, 40) and takes nothing, so Qt hands its events to the panel.
+void tst_TBoardImage::mouseEventsAreThePanelsOwn_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("left click") << "press L 10,10; release L 12,11"
+                                << "down L 8 10,10; click; up L 0 12,11";
+    QTest::newRow("right click") << "press R 10,10; release R 10,10"
+                                 << "down R 16 10,10; up R 0 10,10";
+    QTest::newRow("middle click") << "press M 5,70; release M 5,70"
+                                  << "down M 32 5,70; up M 0 5,70";
+    QTest::newRow("released outside") << "press L 10,10; release L 150,10"
+                                      << "down L 8 10,10; up L 0 150,10";
+    QTest::newRow("double click")
+        << "press L 10,10; release L 10,10; dbl L 10,10; release L 10,10"
+        << "down L 8 10,10; click; up L 0 10,10; dblclick; down L 72 10,10; up L 0 10,10";
+    QTest::newRow("right double click") << "press R 10,10; release R 10,10; dbl R 10,10"
+                                        << "down R 16 10,10; up R 0 10,10; down R 80 10,10";
+    QTest::newRow("keys held") << "press L 10,10 shift; release L 10,10 ctrl"
+                               << "down L 9 10,10; click; up L 4 10,10";
+    QTest::newRow("moves") << "move - 20,30; press L 20,30; move - 25,35; release L 25,35"
+                           << "move 0 20,30; down L 8 20,30; move 8 25,35; click; up L 0 25,35";
+    QTest::newRow("on the child") << "move - 70,10; press L 70,10; release L 70,10; dbl R 70,10"
+                                  << "";
+}
+
+void tst_TBoardImage::mouseEventsAreThePanelsOwn()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, expected);
+
+    Stage stage;
+    TBoardImage *board = stage.board;
+    board->setCenterOnForm(false);
+    board->setAutoSize(false);
+    board->setGeometry(30, 40, 100, 80);
+    auto *child = new QWidget(board);
+    child->setGeometry(60, 0, 40, 40);
+
+    QStringList log;
+    const auto buttonName = [](TMouseButton b) { return QString("LRM").at(int(b)); };
+    board->setOnClick([&](QObject *sender) {
+        QCOMPARE(sender, board);
+        log << "click";
+    });
+    board->setOnDblClick([&](QObject *) { log << "dblclick"; });
+    board->setOnMouseDown([&](QObject *, TMouseButton b, TShiftState s, int x, int y) {
+        log << QStringLiteral("down %1 %2 %3,%4").arg(buttonName(b)).arg(s).arg(x).arg(y);
+    });
+    board->setOnMouseUp([&](QObject *, TMouseButton b, TShiftState s, int x, int y) {
+        log << QStringLiteral("up %1 %2 %3,%4").arg(buttonName(b)).arg(s).arg(x).arg(y);
+    });
+    board->setOnMouseMove([&](QObject *, TShiftState s, int x, int y) {
+        log << QStringLiteral("move %1 %2,%3").arg(s).arg(x).arg(y);
+    });
+    QVERIFY(board->hasMouseTracking());
+    QVERIFY(stage.show());
+
+    const QHash<QString, Qt::MouseButton> buttons{
+        {"L", Qt::LeftButton}, {"R", Qt::RightButton}, {"M", Qt::MiddleButton},
+        {"-", Qt::NoButton}};
+    const QHash<QString, QEvent::Type> types{
+        {"press", QEvent::MouseButtonPress}, {"release", QEvent::MouseButtonRelease},
+        {"dbl", QEvent::MouseButtonDblClick}, {"move", QEvent::MouseMove}};
+    Qt::MouseButtons held;
+    for (const QString &step : steps.split("; ")) {
+        const QStringList part = step.split(' ');
+        const QEvent::Type type = types.value(part.at(0));
+        const Qt::MouseButton button = buttons.value(part.at(1));
+        const QStringList xy = part.at(2).split(',');
+        const QPoint point(xy.at(0).toInt(), xy.at(1).toInt());
+        Qt::KeyboardModifiers keys;
+        if (part.size() > 3)
+            keys = part.at(3) == "shift" ? Qt::ShiftModifier : Qt::ControlModifier;
+        if (type == QEvent::MouseButtonRelease)
+            held &= ~button;
+        else
+            held |= button;
+        QWidget *target = board->childAt(point) ? board->childAt(point) : board;
+        const QPoint local = target->mapFrom(board, point);
+        QMouseEvent event(type, local, target->mapToGlobal(local), button, held, keys);
+        QApplication::sendEvent(target, &event);
+    }
+    QCOMPARE(log.join("; "), expected);
+    QCOMPARE(board->geometry(), QRect(30, 40, 100, 80));
 }
 
 QTEST_MAIN(tst_TBoardImage)

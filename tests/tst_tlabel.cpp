@@ -28,6 +28,9 @@ void tst_TLabel::captionSizesTheLabel_data()
     // Without a buddy the "&" is drawn, so it must fit as well.
     QTest::newRow("left, ampersand") << false << "R&D";
     QTest::newRow("right, ampersand") << true << "R&&D";
+    // A caption is never read as markup: tags are shown, and measured.
+    QTest::newRow("left, markup") << false << "<b>RS</b>485";
+    QTest::newRow("right, entity") << true << "RS&lt;485";
 }
 
 void tst_TLabel::captionSizesTheLabel()
@@ -51,6 +54,7 @@ void tst_TLabel::captionSizesTheLabel()
     else
         QCOMPARE(label->x(), 168);
     QCOMPARE(label->text(), caption);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
 void tst_TLabel::fontChangeResizesTheLabel()

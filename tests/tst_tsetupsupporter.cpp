@@ -8,6 +8,7 @@
 
 #include "EventLoopWait.h"
 #include "Exceptions.h"
+#include "FormLoader.h"
 #include "TApplication.h"
 #include "TBoardImage.h"
 #include "TButton.h"
@@ -59,6 +60,8 @@ private Q_SLOTS:
 
     void propertiesHaveTheirValuesAfterConstruction_data();
     void propertiesHaveTheirValuesAfterConstruction();
+    void definitionSetsChangeButtons_data();
+    void definitionSetsChangeButtons();
 
     void timerRunsExactlyWhileAFlagIsSet();
     void instructionsAreShownByOneTickAndTheTimerStops();
@@ -144,6 +147,43 @@ void tst_TSetupSupporter::propertiesHaveTheirValuesAfterConstruction()
     QVERIFY(!supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
     QVERIFY(!supporter.HeaderLabel() && !supporter.HelpForm() && !supporter.TechForm()
             && !supporter.PCIForm());
+}
+
+// The loader writes what a definition holds: false turns ChangeButtons off,
+// and a definition that leaves it out keeps the constructor's true.
+void tst_TSetupSupporter::definitionSetsChangeButtons_data()
+{
+    QTest::addColumn<QVariant>("stored"); // invalid: not in the definition
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("left out") << QVariant() << true;
+    QTest::newRow("true") << QVariant(true) << true;
+    QTest::newRow("false") << QVariant(false) << false;
+}
+
+void tst_TSetupSupporter::definitionSetsChangeButtons()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, expected);
+    QMainWindow *main = createMainWindow();
+    ComponentDefinition def{QStringLiteral("SetSup"), QStringLiteral("TSetupSupporter"),
+                            QString(), QRect(), {}, {}};
+    if (stored.isValid())
+        def.properties.append({QStringLiteral("ChangeButtons"), stored});
+    FormLoader loader(main, {});
+    QCOMPARE(loader.load({def}), QStringList());
+    auto *supporter = main->findChild<TSetupSupporter *>(QStringLiteral("SetSup"));
+    QVERIFY(supporter);
+    QCOMPARE(supporter->ChangeButtons(), expected);
+
+    // What the setting does: a finished calibration gives its button back
+    // the caption "Start" only while it is on.
+    TButton *button = new TButton(main->centralWidget());
+    button->setText(QStringLiteral("Stop"));
+    TCalibDisplay display;
+    display.ActionButton = &button;
+    supporter->AddCalibDisplay(display);
+    supporter->StopCalibration();
+    QCOMPARE(button->text(), expected ? QStringLiteral("Start") : QStringLiteral("Stop"));
 }
 
 void tst_TSetupSupporter::timerRunsExactlyWhileAFlagIsSet()

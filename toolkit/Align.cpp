@@ -14,33 +14,69 @@ class Aligner;
 
 Aligner *alignerOf(const QWidget *control);
 
-// Lays out the top-aligned children of a parent, top to bottom in child
-// order, each across the parent's full width.
+TAlign alignOf(const QWidget *w);
+
+// Lays out the aligned children of a parent: each kind in turn takes its
+// strip from the area the kinds before it left (see TAlign).
 void realign(QWidget *parent)
 {
     if (!parent)
         return;
+    int left = 0;
     int top = 0;
-    for (QObject *o : parent->children()) {
-        auto *w = qobject_cast<QWidget *>(o);
-        if (!w || w->isWindow() || w->isHidden() || !alignerOf(w))
-            continue;
-        const QRect wanted(0, top, parent->width(), w->height());
-        if (w->geometry() != wanted)
-            w->setGeometry(wanted);
-        top += w->height();
+    int right = parent->width();
+    int bottom = parent->height();
+    for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (QObject *o : parent->children()) {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (!w || w->isWindow() || w->isHidden() || alignOf(w) != kind)
+                continue;
+            QRect wanted;
+            switch (kind) {
+            case alTop:
+                wanted = QRect(left, top, right - left, w->height());
+                top += w->height();
+                break;
+            case alBottom:
+                wanted = QRect(left, bottom - w->height(), right - left, w->height());
+                bottom -= w->height();
+                break;
+            case alLeft:
+                wanted = QRect(left, top, w->width(), bottom - top);
+                left += w->width();
+                break;
+            case alRight:
+                wanted = QRect(right - w->width(), top, w->width(), bottom - top);
+                right -= w->width();
+                break;
+            default:
+                wanted = QRect(left, top, right - left, bottom - top);
+                break;
+            }
+            // Sizes never go negative when the parent is too small.
+            wanted.setSize(wanted.size().expandedTo(QSize(0, 0)));
+            if (w->geometry() != wanted)
+                w->setGeometry(wanted);
+        }
     }
 }
 
 class Aligner : public QObject
 {
 public:
-    explicit Aligner(QWidget *control)
-        : QObject(control), m_control(control)
+    Aligner(QWidget *control, TAlign align)
+        : QObject(control), m_control(control), m_align(align)
     {
         setObjectName(QLatin1String(alignerName));
         control->installEventFilter(this);
         attach();
+    }
+
+    TAlign alignment() const { return m_align; }
+    void setAlignment(TAlign align)
+    {
+        m_align = align;
+        realign(m_parent);
     }
 
     void detach()
@@ -83,6 +119,7 @@ private:
     }
 
     QWidget *m_control;
+    TAlign m_align;
     QPointer<QWidget> m_parent;
 };
 
@@ -92,6 +129,12 @@ Aligner *alignerOf(const QWidget *control)
                                          Qt::FindDirectChildrenOnly);
 }
 
+TAlign alignOf(const QWidget *w)
+{
+    const Aligner *aligner = alignerOf(w);
+    return aligner ? aligner->alignment() : alNone;
+}
+
 } // namespace
 
 void setAlign(QWidget *control, TAlign align)
@@ -99,18 +142,29 @@ void setAlign(QWidget *control, TAlign align)
     if (!control)
         return;
     Aligner *aligner = alignerOf(control);
-    if (align == alTop && !aligner) {
-        new Aligner(control);
-    } else if (align == alNone && aligner) {
-        aligner->detach();
-        delete aligner;
-        realign(control->parentWidget());
+    if (align == alNone) {
+        if (aligner) {
+            aligner->detach();
+            delete aligner;
+            realign(control->parentWidget());
+        }
+    } else if (!aligner) {
+        new Aligner(control, align);
+    } else if (aligner->alignment() != align) {
+        aligner->setAlignment(align);
     }
 }
 
 TAlign align(const QWidget *control)
 {
-    return control && alignerOf(control) ? alTop : alNone;
+    return control ? alignOf(control) : alNone;
+}
+
+void setBounds(QWidget *control, const QRect &bounds)
+{
+    control->setGeometry(bounds);
+    if (alignOf(control) != alNone)
+        realign(control->parentWidget());
 }
 
 void setClientSize(QWidget *window, const QSize &size)

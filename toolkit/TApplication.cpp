@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
+
+#include "PlainText.h"
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -155,8 +157,10 @@ int TApplication::messageBox(const QString &text, const QString &caption, unsign
         return m_messageBoxHook(text, caption, flags);
 
     QMessageBox box(m_mainForm);
+    // Messages quote names and driver figures: shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    box.setWindowTitle(caption);
+    setLiteralWindowTitle(&box, caption);
     switch (flags & 0xF0) {
     case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

@@ -6,6 +6,8 @@
 TLabel::TLabel(QWidget *parent)
     : QLabel(parent)
 {
+    // Captions come from window definitions and names: never markup.
+    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 

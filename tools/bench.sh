@@ -131,6 +131,68 @@ with open(out + ".table", "w") as f:
 print("\n".join(lines))
 EOF
 
+# Rows measured where users run the program: on a real X server with a
+# window manager, each run paired with the same-content yardstick; and the
+# set-up with a driver that reports an absurd card count.
+cmake --build "$build" --target bench_display bench_cardlist
+echo "== bench_cardlist"
+"$build/bench/bench_cardlist" --benchmark_repetitions=5 \
+    --benchmark_out="$results/cardlist.json" --benchmark_out_format=json
+echo "== bench_display (Xvfb + openbox)"
+dbus-run-session -- bash "$top/tools/bench-x11.sh" "$build/bench/bench_display" \
+    "$results/display.json" "$results/display.load"
+
+python3 - "$results" "$out.table" <<'EOF'
+import json, os, statistics, sys
+
+results, table = sys.argv[1], sys.argv[2]
+
+def iterations(name):
+    with open(os.path.join(results, name + ".json")) as f:
+        data = json.load(f)
+    runs = []
+    for b in data["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit("benchmark %s failed: %s" % (b["name"], b.get("error_message")))
+        if b.get("run_type") == "iteration":
+            runs.append(b)
+    return runs
+
+pairs = iterations("display")
+med = lambda key: statistics.median(p[key] for p in pairs)
+with open(os.path.join(results, "display.load")) as f:
+    load = f.read().strip()
+t, m = med("time_ratio"), med("memory_ratio")
+rows = [
+    "| Start-up on X11 (Xvfb + openbox), program / same-content yardstick | "
+    "%.3f (%.1f ms / %.1f ms) | ≤ 1.10 | %s | median of %d paired runs' ratios; "
+    "yardstick: bare window, menu bar, header line in the same font, photograph; "
+    "load average %s |"
+    % (t, med("ours_ms"), med("yardstick_ms"), "met" if t <= 1.10 else "**missed**",
+       len(pairs), load),
+    "| Peak memory on X11 (Xvfb + openbox), program / same-content yardstick | "
+    "%.3f (%.1f MiB / %.1f MiB) | ≤ 1.05 | %s | median of the same pairs' ratios |"
+    % (m, med("ours_MiB"), med("yardstick_MiB"), "met" if m <= 1.05 else "**missed**"),
+]
+cards = {}
+for r in iterations("cardlist"):
+    count = int(r["run_name"].split("/")[1])
+    cards.setdefault(count, []).append(r["real_time"])
+ms = {c: statistics.median(v) for c, v in cards.items()}
+rows.append("| Set-up with the driver reporting 2,147,483,647 cards | %.1f ms | — | — | "
+            "the list stops at 256 cards (256 reported: %.1f ms, 3: %.1f ms); offscreen |"
+            % (ms[2147483647], ms[256], ms[3]))
+
+with open(table) as f:
+    lines = f.read().split("\n")
+end = lines.index("## One paint of each jumper drawing")
+last = max(i for i, line in enumerate(lines[:end]) if line.startswith("| "))
+lines[last + 1:last + 1] = rows
+with open(table, "w") as f:
+    f.write("\n".join(lines))
+print("\n".join(rows))
+EOF
+
 # The table replaces everything above the analysis marker; the written
 # analysis below it stays.
 marker='<!-- analysis: kept by tools/bench.sh -->'

@@ -1,0 +1,131 @@
+// Start-up and peak memory of the program on a real X server (DISPLAY, with
+// a window manager), each run paired with a run of the same-content
+// yardstick: the bare window with the menu bar, the header line in the same
+// font and the photograph (bare_window --header). The program runs until
+// its header line and its photograph are painted (BENCH_UNTIL=header).
+//
+// Each repetition is one pair, the two runs back to back, their order
+// alternating from pair to pair; the ratios are taken within each pair, so
+// that a change of the machine's load between pairs cancels out. The
+// medians of the pairs' ratios are printed at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include "FirstPaintRun.h"
+
+namespace {
+
+struct Run
+{
+    double seconds = -1; // negative: failed or hung
+    double mib = 0;      // peak resident set
+};
+
+Run runOnX(const char *exe, const char *argument, const char *extraEnvironment)
+{
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = spawnToFirstPaint(exe, argument, "xcb", extraEnvironment);
+    if (pid < 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return run;
+    run.seconds = elapsed.count();
+    run.mib = double(usage.ru_maxrss) / 1024.0;
+    return run;
+}
+
+std::vector<double> g_timeRatios;
+std::vector<double> g_memoryRatios;
+
+void BM_PairedOnX11(benchmark::State &state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs an X server in DISPLAY");
+        return;
+    }
+    static int pairs = 0;
+    for (auto _ : state) {
+        const bool programFirst = pairs++ % 2 == 0;
+        Run ours;
+        Run yardstick;
+        const auto program = [&] { ours = runOnX(SETTINGS_EXE, nullptr, "BENCH_UNTIL=header"); };
+        const auto bare = [&] { yardstick = runOnX(BARE_WINDOW_EXE, "--header", nullptr); };
+        if (programFirst) {
+            program();
+            bare();
+        } else {
+            bare();
+            program();
+        }
+        if (ours.seconds < 0 || yardstick.seconds < 0) {
+            state.SkipWithError("a program did not quit once its window was complete");
+            break;
+        }
+        state.SetIterationTime(ours.seconds);
+        const double timeRatio = ours.seconds / yardstick.seconds;
+        const double memoryRatio = ours.mib / yardstick.mib;
+        g_timeRatios.push_back(timeRatio);
+        g_memoryRatios.push_back(memoryRatio);
+        state.counters["time_ratio"] = timeRatio;
+        state.counters["memory_ratio"] = memoryRatio;
+        state.counters["ours_ms"] = ours.seconds * 1000;
+        state.counters["yardstick_ms"] = yardstick.seconds * 1000;
+        state.counters["ours_MiB"] = ours.mib;
+        state.counters["yardstick_MiB"] = yardstick.mib;
+    }
+}
+
+BENCHMARK(BM_PairedOnX11)->UseManualTime()->Iterations(1)->Repetitions(21)
+    ->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!g_timeRatios.empty()) {
+        std::printf("on X11, program / same-content yardstick, medians of %zu pairs: "
+                    "start-up %.3f, peak memory %.3f\n",
+                    g_timeRatios.size(), median(g_timeRatios), median(g_memoryRatios));
+    }
+    return 0;
+}
