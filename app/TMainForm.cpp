@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include <QFile>
+#include <QResource>
 #include "TLabel.h"
 #include <QMenuBar>
 #include <QPointer>
@@ -69,7 +70,8 @@ TMainForm::TMainForm(QWidget *parent)
     });
 #undef HANDLER
     loader.setPictureLoader([](TBoardImage *board, const QByteArray &data) {
-        showPhotograph(board, data);
+        if (showPhotograph(board, data))
+            board->Picture()->setDoubleJpeg(photographDoubleData());
     });
     m_loadErrors = loader.load(mainFormDefinition());
     bindFields();
@@ -156,6 +158,20 @@ QByteArray TMainForm::photographData()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QByteArray TMainForm::photographDoubleData()
+{
+    initPhotoResource();
+    // Not copied: the data stays in the program image until a screen above
+    // ratio 1 asks the picture to decode it.
+    const QResource resource(QStringLiteral(":/card@2x.jpg"));
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                   qsizetype(resource.size()));
 }
 
 bool TMainForm::showPhotograph(TBoardImage *board, const QByteArray &data)

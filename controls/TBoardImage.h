@@ -49,6 +49,11 @@ public:
 
     // The rectangle the picture is drawn into.
     QRect TargetRect() const;
+    // Draws the picture into TargetRect as the panel shows it on a device of
+    // the given pixel ratio: above 1 the picture's double-resolution image
+    // when it has one, at the same logical size. Used by the panel's paint
+    // and by the circles that show the photograph beneath them.
+    void DrawPicture(QPainter &painter, qreal devicePixelRatio) const;
     // Auto-size query: proposes the picture's size; always true.
     bool CanAutoSize(int &newWidth, int &newHeight) const;
     // Palette handle of the picture's graphic: displays here have none.
