@@ -70,8 +70,13 @@ TMainForm::TMainForm(QWidget *parent)
     });
 #undef HANDLER
     loader.setPictureLoader([](TBoardImage *board, const QByteArray &data) {
-        if (showPhotograph(board, data))
-            board->Picture()->setDoubleJpeg(photographDoubleData());
+        if (!showPhotograph(board, data))
+            return;
+        board->Picture()->setDoubleJpeg(photographDoubleData());
+        // A screen above ratio 1 asks for the double picture at the first
+        // paint: decode it meanwhile, while the rest of the window is built.
+        if (const QScreen *screen = board->screen(); screen && screen->devicePixelRatio() > 1)
+            board->Picture()->decodeDoubleAhead();
     });
     m_loadErrors = loader.load(mainFormDefinition());
     bindFields();

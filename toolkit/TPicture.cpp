@@ -1,11 +1,19 @@
 #include "TPicture.h"
 
+#include <thread>
+
 #include "Exceptions.h"
 #include "JpegDecoder.h"
 
 TPicture::TPicture(QObject *parent)
     : QObject(parent)
 {
+}
+
+TPicture::~TPicture()
+{
+    if (m_pending.valid())
+        m_pending.wait();
 }
 
 void TPicture::setTransparent(bool on)
@@ -20,6 +28,7 @@ void TPicture::assign(const TPicture &other)
 {
     if (&other == this)
         return;
+    dropDouble();
     m_graphic = other.m_graphic; // implicitly shared: no pixel copy
     m_doubleJpeg = other.m_doubleJpeg;
     m_double = other.m_double;
@@ -71,7 +80,8 @@ const QImage &TPicture::graphicFor(qreal devicePixelRatio) const
     if (!m_doubleTried) {
         m_doubleTried = true;
         try {
-            QImage decoded = JpegDecoder::decode(m_doubleJpeg);
+            QImage decoded =
+                m_pending.valid() ? m_pending.get() : JpegDecoder::decode(m_doubleJpeg);
             // Anything but exactly twice the size would put the picture's
             // details in other places than the graphic's: not used.
             if (decoded.size() == m_graphic.size() * 2)
@@ -88,8 +98,24 @@ const QImage &TPicture::graphicFor(qreal devicePixelRatio) const
     return m_double.isNull() ? m_graphic : m_double;
 }
 
+void TPicture::decodeDoubleAhead()
+{
+    if (m_doubleJpeg.isEmpty() || m_doubleTried || m_pending.valid())
+        return;
+    // The data is shared by value; the worker touches nothing else of ours.
+    std::packaged_task<QImage()> task([data = m_doubleJpeg] { return JpegDecoder::decode(data); });
+    m_pending = task.get_future();
+    std::thread(std::move(task)).detach();
+}
+
 void TPicture::dropDouble()
 {
+    // A decode under way finishes first: its result is no longer wanted,
+    // and neither is an error it met.
+    if (m_pending.valid()) {
+        m_pending.wait();
+        m_pending = {};
+    }
     m_doubleJpeg.clear();
     m_double = QImage();
     m_doubleTried = false;
