@@ -78,7 +78,7 @@ void BM_StartupBareQtMenuBar(benchmark::State &state)
 // load. Both show the same 800 x 600 logical screen: at ratio 2 it is
 // 1600 x 1200 device pixels. The iteration time is the ratio-2 run; the
 // counters carry the median of the pairs' ratios and the ratio-1 time.
-void BM_StartupRatio2Paired(benchmark::State &state)
+void startupRatio2Paired(benchmark::State &state, const char *exe)
 {
     const std::vector<std::string> single = {
         "QT_QPA_PLATFORM=offscreen:configfile=" BENCH_SCREENS_DIR "/single.json"};
@@ -92,10 +92,10 @@ void BM_StartupRatio2Paired(benchmark::State &state)
         double one = -1;
         double two = -1;
         if (singleFirst)
-            one = runToFirstPaint(SETTINGS_EXE, nullptr, single);
-        two = runToFirstPaint(SETTINGS_EXE, nullptr, twice);
+            one = runToFirstPaint(exe, nullptr, single);
+        two = runToFirstPaint(exe, nullptr, twice);
         if (!singleFirst)
-            one = runToFirstPaint(SETTINGS_EXE, nullptr, single);
+            one = runToFirstPaint(exe, nullptr, single);
         if (one <= 0 || two <= 0) {
             state.SkipWithError("the program did not quit after its first paint");
             break;
@@ -114,12 +114,23 @@ void BM_StartupRatio2Paired(benchmark::State &state)
     state.counters["ratio1_ms"] = median(singles) * 1000;
 }
 
+void BM_StartupRatio2Paired(benchmark::State &state) { startupRatio2Paired(state, SETTINGS_EXE); }
+// What ratio 2 costs any Qt window: the bare one, whose photograph stays
+// the single one, pays for the four times larger window surface too.
+void BM_StartupBareQtRatio2Paired(benchmark::State &state)
+{
+    startupRatio2Paired(state, BARE_WINDOW_EXE);
+}
+
+QByteArray readAsset(const char *name)
+{
+    QFile file(QStringLiteral(SETTINGS_SOURCE_DIR "/app/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 const QByteArray &photograph()
 {
-    static const QByteArray data = [] {
-        QFile file(QStringLiteral(SETTINGS_SOURCE_DIR "/app/card.jpg"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    static const QByteArray data = readAsset("card.jpg");
     return data;
 }
 
@@ -127,6 +138,16 @@ void BM_DecodeJpegDecoder(benchmark::State &state)
 {
     for (auto _ : state) {
         QImage image = JpegDecoder::decode(photograph());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The 1200 x 894 photograph that screens above ratio 1 decode as well.
+void BM_DecodeDoubleJpegDecoder(benchmark::State &state)
+{
+    static const QByteArray data = readAsset("card@2x.jpg");
+    for (auto _ : state) {
+        QImage image = JpegDecoder::decode(data);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -165,11 +186,14 @@ BENCHMARK(BM_StartupBareQtMenuBar)->UseManualTime()->Iterations(5)->Repetitions(
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupRatio2Paired)->UseManualTime()->Iterations(5)->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupBareQtRatio2Paired)->UseManualTime()->Iterations(5)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 // The two decoders do the same libjpeg work; a median of five moved by five
 // per cent from run to run, one of 31 interleaved ones (tools/bench.sh
 // interleaves) by less than one.
 BENCHMARK(BM_DecodeJpegDecoder)->Repetitions(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePlainLibjpeg)->Repetitions(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDoubleJpegDecoder)->Repetitions(11)->Unit(benchmark::kMillisecond);
 
 // Keeps the median of each benchmark's repetitions for the closing ratios.
 class MedianReporter : public benchmark::ConsoleReporter

@@ -35,7 +35,11 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QImage photo = CardScene(0x5e77c0de, scale).render();
-    const QString error = writeProgressiveJpeg(photo, args.at(0), 90, 96 * scale);
+    // The double picture is decoded while the program starts on a
+    // high-density screen: the short progression keeps that decode cheap.
+    const QString error = writeProgressiveJpeg(photo, args.at(0), 90, 96 * scale,
+                                               scale > 1 ? Progression::Short
+                                                         : Progression::Standard);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "photogen: %s\n", qPrintable(error));
         return 1;
