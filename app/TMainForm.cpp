@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include <QFile>
+#include <QResource>
 #include "TLabel.h"
 #include <QMenuBar>
 #include <QPointer>
@@ -71,7 +72,13 @@ TMainForm::TMainForm(QWidget *parent)
     });
 #undef HANDLER
     loader.setPictureLoader([](TBoardImage *board, const QByteArray &data) {
-        showPhotograph(board, data);
+        if (!showPhotograph(board, data))
+            return;
+        board->Picture()->setDoubleJpeg(photographDoubleData());
+        // A screen above ratio 1 asks for the double picture at the first
+        // paint: decode it meanwhile, while the rest of the window is built.
+        if (const QScreen *screen = board->screen(); screen && screen->devicePixelRatio() > 1)
+            board->Picture()->decodeDoubleAhead();
     });
     m_loadErrors = loader.load(mainFormDefinition());
     bindFields();
@@ -161,6 +168,20 @@ QByteArray TMainForm::photographData()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QByteArray TMainForm::photographDoubleData()
+{
+    initPhotoResource();
+    // Not copied: the data stays in the program image until a screen above
+    // ratio 1 asks the picture to decode it.
+    const QResource resource(QStringLiteral(":/card@2x.jpg"));
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                   qsizetype(resource.size()));
 }
 
 bool TMainForm::showPhotograph(TBoardImage *board, const QByteArray &data)

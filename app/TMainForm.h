@@ -105,6 +105,9 @@ public:
 
     // The photograph as stored in the program's resources (JPEG data).
     static QByteArray photographData();
+    // The same photograph at twice the resolution, for screens above ratio 1
+    // (JPEG data, not copied out of the resources).
+    static QByteArray photographDoubleData();
     // Shows the photograph on the panel. Data that cannot be decoded leaves
     // the panel empty and is reported once, in a message box after the
     // event loop has started; returns whether the picture was shown.

@@ -15,10 +15,11 @@
 extern char **environ;
 
 // The child's process id, or -1 when it could not be started. The optional
-// argument is passed on to the program.
+// argument is passed on to the program; the optional environment entries
+// ("NAME=value") are added to its environment, after the platform's.
 inline pid_t spawnToFirstPaint(const char *exe, const char *argument = nullptr,
-                               const char *platform = "offscreen",
-                               const char *extraEnvironment = nullptr)
+                               const std::vector<std::string> &extraEnv = {},
+                               const char *platform = "offscreen")
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
@@ -27,8 +28,11 @@ inline pid_t spawnToFirstPaint(const char *exe, const char *argument = nullptr,
             env.push_back(entry);
     }
     env.push_back(std::string("QT_QPA_PLATFORM=") + platform);
-    if (extraEnvironment)
-        env.emplace_back(extraEnvironment);
+    for (const std::string &entry : extraEnv) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&](const std::string &e) { return e.rfind(name, 0) == 0; });
+        env.push_back(entry);
+    }
     std::vector<char *> envp;
     for (std::string &entry : env)
         envp.push_back(entry.data());

@@ -36,7 +36,10 @@ Run runOnX(const char *exe, const char *argument, const char *extraEnvironment)
 {
     Run run;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawnToFirstPaint(exe, argument, "xcb", extraEnvironment);
+    const pid_t pid = spawnToFirstPaint(exe, argument,
+                                        extraEnvironment ? std::vector<std::string>{extraEnvironment}
+                                                         : std::vector<std::string>{},
+                                        "xcb");
     if (pid < 0)
         return run;
     int status = 0;

@@ -29,10 +29,11 @@ namespace {
 
 // Runs the program until it quits after its first paint; returns seconds,
 // or a negative value when it failed or hung.
-double runToFirstPaint(const char *exe, const char *argument)
+double runToFirstPaint(const char *exe, const char *argument,
+                       const std::vector<std::string> &extraEnv = {})
 {
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawnToFirstPaint(exe, argument);
+    const pid_t pid = spawnToFirstPaint(exe, argument, extraEnv);
     if (pid < 0)
         return -1;
     int status = 0;
@@ -72,12 +73,64 @@ void BM_StartupBareQtMenuBar(benchmark::State &state)
     startup(state, BARE_WINDOW_EXE, "--menu-bar");
 }
 
+// The program at device pixel ratio 2 against ratio 1, in pairs run back to
+// back (in alternating order), so that both halves of a pair see the same
+// load. Both show the same 800 x 600 logical screen: at ratio 2 it is
+// 1600 x 1200 device pixels. The iteration time is the ratio-2 run; the
+// counters carry the median of the pairs' ratios and the ratio-1 time.
+void startupRatio2Paired(benchmark::State &state, const char *exe)
+{
+    const std::vector<std::string> single = {
+        "QT_QPA_PLATFORM=offscreen:configfile=" BENCH_SCREENS_DIR "/single.json"};
+    const std::vector<std::string> twice = {
+        "QT_QPA_PLATFORM=offscreen:configfile=" BENCH_SCREENS_DIR "/double.json",
+        "QT_SCALE_FACTOR=2"};
+    std::vector<double> ratios;
+    std::vector<double> singles;
+    for (auto _ : state) {
+        const bool singleFirst = ratios.size() % 2 == 0;
+        double one = -1;
+        double two = -1;
+        if (singleFirst)
+            one = runToFirstPaint(exe, nullptr, single);
+        two = runToFirstPaint(exe, nullptr, twice);
+        if (!singleFirst)
+            one = runToFirstPaint(exe, nullptr, single);
+        if (one <= 0 || two <= 0) {
+            state.SkipWithError("the program did not quit after its first paint");
+            break;
+        }
+        ratios.push_back(two / one);
+        singles.push_back(one);
+        state.SetIterationTime(two);
+    }
+    const auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["pair_ratio"] = median(ratios);
+    state.counters["ratio1_ms"] = median(singles) * 1000;
+}
+
+void BM_StartupRatio2Paired(benchmark::State &state) { startupRatio2Paired(state, SETTINGS_EXE); }
+// What ratio 2 costs any Qt window: the bare one, whose photograph stays
+// the single one, pays for the four times larger window surface too.
+void BM_StartupBareQtRatio2Paired(benchmark::State &state)
+{
+    startupRatio2Paired(state, BARE_WINDOW_EXE);
+}
+
+QByteArray readAsset(const char *name)
+{
+    QFile file(QStringLiteral(SETTINGS_SOURCE_DIR "/app/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 const QByteArray &photograph()
 {
-    static const QByteArray data = [] {
-        QFile file(QStringLiteral(SETTINGS_SOURCE_DIR "/app/card.jpg"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
+    static const QByteArray data = readAsset("card.jpg");
     return data;
 }
 
@@ -85,6 +138,16 @@ void BM_DecodeJpegDecoder(benchmark::State &state)
 {
     for (auto _ : state) {
         QImage image = JpegDecoder::decode(photograph());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The 1200 x 894 photograph that screens above ratio 1 decode as well.
+void BM_DecodeDoubleJpegDecoder(benchmark::State &state)
+{
+    static const QByteArray data = readAsset("card@2x.jpg");
+    for (auto _ : state) {
+        QImage image = JpegDecoder::decode(data);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -121,11 +184,16 @@ BENCHMARK(BM_StartupBareQt)->UseManualTime()->Iterations(5)->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupBareQtMenuBar)->UseManualTime()->Iterations(5)->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupRatio2Paired)->UseManualTime()->Iterations(5)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupBareQtRatio2Paired)->UseManualTime()->Iterations(5)->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 // The two decoders do the same libjpeg work; a median of five moved by five
 // per cent from run to run, one of 31 interleaved ones (tools/bench.sh
 // interleaves) by less than one.
 BENCHMARK(BM_DecodeJpegDecoder)->Repetitions(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePlainLibjpeg)->Repetitions(31)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDoubleJpegDecoder)->Repetitions(11)->Unit(benchmark::kMillisecond);
 
 // Keeps the median of each benchmark's repetitions for the closing ratios.
 class MedianReporter : public benchmark::ConsoleReporter

@@ -25,7 +25,8 @@ if(TARGET bench_startup)
   target_compile_definitions(bench_startup PRIVATE
     SETTINGS_EXE="$<TARGET_FILE:settings_bench>"
     BARE_WINDOW_EXE="$<TARGET_FILE:bare_window>"
-    SETTINGS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    SETTINGS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    BENCH_SCREENS_DIR="${CMAKE_CURRENT_LIST_DIR}/screens")
   add_dependencies(bench_startup settings_bench bare_window)
 endif()
 # Start-up and memory on a real X server, paired against the same-content

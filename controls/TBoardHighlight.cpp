@@ -282,39 +282,55 @@ void TBoardHighlight::TintEllipse(QImage &Bitmap, int W1, int H1, float Strength
     }
 }
 
-QImage TBoardHighlight::CaptureBackground() const
+QRect TBoardHighlight::DeviceRect(qreal devicePixelRatio) const
 {
-    QImage image(size(), QImage::Format_RGB32);
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    // Pixel i is covered when its centre i + 0.5 lies in [a, b).
+    const auto first = [devicePixelRatio](int logical) {
+        return int(std::ceil(logical * devicePixelRatio - 0.5));
+    };
+    return QRect(QPoint(first(origin.x()), first(origin.y())),
+                 QPoint(first(origin.x() + width()) - 1, first(origin.y() + height()) - 1));
+}
+
+QImage TBoardHighlight::CaptureBackground(qreal ratio, const QRect &device) const
+{
+    QImage image(device.size(), QImage::Format_RGB32);
     QWidget *parent = parentWidget();
     image.fill(parent ? parent->palette().window().color() : palette().window().color());
     if (!parent || image.isNull())
         return image;
 
     // A picture panel's photograph is drawn straight from its picture, as
-    // the panel draws it, so no paint of the panel is re-entered.
+    // the panel draws it, so no paint of the panel is re-entered. Above
+    // ratio 1 it is drawn through the same device transform as on screen:
+    // window offset, scale, then the circle's device pixels cut out.
     auto *board = ParentIsBoardImage() ? qobject_cast<TBoardImage *>(parent) : nullptr;
     if (board && board->Picture()) {
-        const TPicture *picture = board->Picture();
-        if (picture->hasGraphic()) {
-            QPainter painter(&image);
+        QPainter painter(&image);
+        if (ratio == 1) {
             painter.translate(-pos());
-            const QRect target = board->TargetRect();
-            if (target.size() == picture->graphic().size())
-                painter.drawImage(target.topLeft(), picture->graphic());
-            else
-                painter.drawImage(target, picture->graphic());
+        } else {
+            painter.translate(-device.topLeft());
+            painter.scale(ratio, ratio);
+            painter.translate(board->mapTo(window(), QPoint(0, 0)));
         }
+        board->DrawPicture(painter, ratio);
         return image;
     }
+    image.setDevicePixelRatio(ratio);
     parent->render(&image, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground);
+    image.setDevicePixelRatio(1);
     return image;
 }
 
 void TBoardHighlight::BuildImages()
 {
-    const QImage background = CaptureBackground();
-    const int w1 = width() - 1;
-    const int h1 = height() - 1;
+    const qreal ratio = devicePixelRatioF();
+    const QRect device = DeviceRect(ratio);
+    const QImage background = CaptureBackground(ratio, device);
+    const int w1 = device.width() - 1;
+    const int h1 = device.height() - 1;
     struct Variant
     {
         QImage *image;
@@ -326,7 +342,19 @@ void TBoardHighlight::BuildImages()
                              Variant{&FHotImage, FHotStrength, false}}) {
         *v.image = background.copy();
         TintEllipse(*v.image, w1, h1, v.strength, FTintColor, v.glowing);
+        v.image->setDevicePixelRatio(ratio);
     }
+    m_imageRatio = ratio;
+    m_imageOrigin = mapTo(window(), QPoint(0, 0));
+}
+
+bool TBoardHighlight::ImagesStale(qreal ratio) const
+{
+    if (ratio != m_imageRatio)
+        return true;
+    // At a whole ratio every place gives the same device pixels; at a
+    // fractional one the photograph is resampled on another grid.
+    return ratio != std::floor(ratio) && mapTo(window(), QPoint(0, 0)) != m_imageOrigin;
 }
 
 void TBoardHighlight::Prepare()
@@ -344,16 +372,28 @@ void TBoardHighlight::Prepare()
 
 void TBoardHighlight::paintEvent(QPaintEvent *)
 {
+    const qreal ratio = devicePixelRatioF();
     if (!FPrepared) {
         guarded(this, [this] { Prepare(); });
         FPrepared = true;
+    } else if (ImagesStale(ratio)) {
+        // Moved to a screen of another ratio: the images of the old one
+        // would be resampled, blurred or blocky.
+        guarded(this, [this] { BuildImages(); });
     }
     const QImage &image = FPopupActive && FLit   ? FGlowImage
                           : FPopupActive || FLit ? FHotImage
                                                  : FRestImage;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), image);
+    if (ratio == 1) {
+        painter.drawImage(QPoint(0, 0), image);
+    } else {
+        // The image's top-left device pixel lands on the device rectangle's.
+        const QPointF at = QPointF(DeviceRect(ratio).topLeft()) / ratio
+                           - QPointF(mapTo(window(), QPoint(0, 0)));
+        painter.drawImage(at, image);
+    }
 }
 
 // ---------------------------------------------------------------------------

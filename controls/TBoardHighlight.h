@@ -65,8 +65,15 @@ public:
                             bool Glowing);
 
     // Captures the photograph beneath the circle and computes the rest,
-    // glow and hot images from it; run once, by the first paint.
+    // glow and hot images from it; run by the first paint, and again only
+    // when the window's device pixel ratio changes (or, at a fractional
+    // ratio, the circle's place in the window, which moves the sampling
+    // grid). They are made at device resolution: the ellipse is the one
+    // inscribed in the circle's rectangle of device pixels.
     void BuildImages();
+    // The circle's rectangle in device pixels of its window at a pixel
+    // ratio: the pixels whose centres lie inside the scaled logical one.
+    QRect DeviceRect(qreal devicePixelRatio) const;
 
     // Mouse-enter and mouse-leave notifications. The platform's come with
     // WParam 0; a circle forwards them to its linked circles with WParam 1,
@@ -127,7 +134,8 @@ protected:
 
 private:
     void Prepare();
-    QImage CaptureBackground() const;
+    QImage CaptureBackground(qreal ratio, const QRect &device) const;
+    bool ImagesStale(qreal ratio) const;
     bool ParentIsBoardImage() const;
     bool IsLinkedTo(const TBoardHighlight *other) const;
     // Previous (-1) and Next (+1): close this popup and open the neighbouring
@@ -140,4 +148,7 @@ private:
     QString m_title;
     TNotifyEvent m_onClick;
     bool m_pressed = false;
+    // What the images were built for.
+    qreal m_imageRatio = 0;
+    QPoint m_imageOrigin;
 };

@@ -204,12 +204,30 @@ void TBoardImage::paintEvent(QPaintEvent *)
         if (!m_picture->hasGraphic())
             return;
         QPainter painter(this);
-        const QRect target = TargetRect();
-        if (target.size() == m_picture->graphic().size())
-            painter.drawImage(target.topLeft(), m_picture->graphic());
-        else
-            painter.drawImage(target, m_picture->graphic());
+        DrawPicture(painter, devicePixelRatioF());
     });
+}
+
+void TBoardImage::DrawPicture(QPainter &painter, qreal devicePixelRatio) const
+{
+    if (!m_picture->hasGraphic())
+        return;
+    const QRect target = TargetRect();
+    const QImage &image = m_picture->graphicFor(devicePixelRatio);
+    if (target.size() == image.size()) {
+        painter.drawImage(target.topLeft(), image);
+        return;
+    }
+    // The double image at ratio 2 maps one to one onto device pixels and
+    // needs no filtering; at any other ratio it is resampled, and smoothly,
+    // or its fine detail would break up into uneven pixels.
+    const bool isDouble = &image != &m_picture->graphic();
+    const bool smooth =
+        isDouble && !(devicePixelRatio == 2 && target.size() * 2 == image.size());
+    const bool wasSmooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.drawImage(target, image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, wasSmooth);
 }
 
 bool TBoardImage::event(QEvent *event)

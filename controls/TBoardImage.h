@@ -78,6 +78,11 @@ public:
 
     // The rectangle the picture is drawn into.
     QRect TargetRect() const;
+    // Draws the picture into TargetRect as the panel shows it on a device of
+    // the given pixel ratio: above 1 the picture's double-resolution image
+    // when it has one, at the same logical size. Used by the panel's paint
+    // and by the circles that show the photograph beneath them.
+    void DrawPicture(QPainter &painter, qreal devicePixelRatio) const;
     // Auto-size query: proposes the picture's width unless the alignment
     // sets the width (top, bottom, client), and its height unless the
     // alignment sets the height (left, right, client); always true.

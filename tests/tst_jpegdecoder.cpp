@@ -17,9 +17,9 @@
 
 namespace {
 
-QByteArray photograph()
+QByteArray photograph(const char *name = "card.jpg")
 {
-    QFile file(QStringLiteral(SETTINGS_SOURCE_DIR "/app/card.jpg"));
+    QFile file(QStringLiteral(SETTINGS_SOURCE_DIR "/app/") + QLatin1String(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
@@ -84,6 +84,9 @@ private slots:
     void failedLoadLeavesPictureAndRaisesNothing();
     void assignCopiesGraphicAndTransparency();
     void clearEmptiesAndNotifies();
+    void doublePictureServesRatiosAboveOne_data();
+    void doublePictureServesRatiosAboveOne();
+    void doublePictureGoesWithTheGraphic();
     void transparencyNotifiesOnlyOnChange();
 };
 
@@ -293,6 +296,69 @@ void tst_JpegDecoder::transparencyNotifiesOnlyOnChange()
     QCOMPARE(changes, 0);
     picture.setTransparent(true);
     QCOMPARE(changes, 1);
+}
+
+void tst_JpegDecoder::doublePictureServesRatiosAboveOne_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<bool>("ahead");
+    QTest::addColumn<QSize>("served");
+    QTest::addColumn<QString>("warning");
+    const QByteArray twice = photograph("card@2x.jpg");
+    QTest::newRow("ratio 1") << twice << qreal(1) << false << QSize(600, 447) << QString();
+    QTest::newRow("ratio 1.5") << twice << qreal(1.5) << false << QSize(1200, 894) << QString();
+    QTest::newRow("ratio 2, decoded ahead")
+        << twice << qreal(2) << true << QSize(1200, 894) << QString();
+    // The single picture offered as the double: the wrong size, not used.
+    QTest::newRow("not twice the size")
+        << photograph() << qreal(2) << false << QSize(600, 447)
+        << QStringLiteral("The high-resolution picture is 600x447, not twice 600x447: not used.");
+    QTest::newRow("broken, decoded ahead")
+        << twice.left(4000) << qreal(2) << true << QSize(600, 447)
+        << QStringLiteral("The high-resolution picture could not be decoded: .*");
+}
+
+void tst_JpegDecoder::doublePictureServesRatiosAboveOne()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(qreal, ratio);
+    QFETCH(bool, ahead);
+    QFETCH(QSize, served);
+    QFETCH(QString, warning);
+    TPicture picture;
+    picture.loadFromJpeg(photograph());
+    picture.setDoubleJpeg(data);
+    if (ahead)
+        picture.decodeDoubleAhead();
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    QCOMPARE(picture.graphicFor(ratio).size(), served);
+    // Only a ratio above 1 costs the decode; a failed one is not retried.
+    QCOMPARE(picture.isDoubleDecoded(), ratio > 1);
+    QCOMPARE(picture.graphicFor(ratio).size(), served);
+    QCOMPARE(picture.graphicFor(1), picture.graphic());
+    if (served.width() == 1200)
+        QCOMPARE(picture.graphicFor(ratio), JpegDecoder::decode(data));
+}
+
+void tst_JpegDecoder::doublePictureGoesWithTheGraphic()
+{
+    TPicture picture;
+    picture.loadFromJpeg(photograph());
+    picture.setDoubleJpeg(photograph("card@2x.jpg"));
+    picture.decodeDoubleAhead();
+    TPicture copy;
+    copy.assign(picture);
+    QCOMPARE(copy.graphicFor(2).size(), QSize(1200, 894));
+    // A new graphic makes the double a picture of something else: dropped,
+    // with the decode under way.
+    picture.loadFromJpeg(photograph());
+    QVERIFY(!picture.hasDouble());
+    QCOMPARE(picture.graphicFor(2).size(), QSize(600, 447));
+    copy.clear();
+    QVERIFY(!copy.hasDouble());
+    QVERIFY(copy.graphicFor(2).isNull());
 }
 
 QTEST_MAIN(tst_JpegDecoder)

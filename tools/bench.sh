@@ -70,6 +70,22 @@ bm = ms("BM_StartupBareQtMenuBar")
 row("Start-up, program / the same bare window with a menu bar",
     "%.3f (%.1f ms / %.1f ms)" % (s / bm, s, bm), "—", None,
     "for comparison: the yardstick plus one line of menu text")
+if "BM_StartupRatio2Paired" in runs:
+    pair = counter("BM_StartupRatio2Paired", "pair_ratio")
+    row("Start-up at device pixel ratio 2 / ratio 1, median of paired runs",
+        "%.3f (%.1f ms / %.1f ms)" % (pair, ms("BM_StartupRatio2Paired"),
+                                      counter("BM_StartupRatio2Paired", "ratio1_ms")),
+        "≤ 1.20", pair <= 1.20, "same 800 × 600 logical screen; the double photograph")
+if "BM_StartupBareQtRatio2Paired" in runs:
+    bare = counter("BM_StartupBareQtRatio2Paired", "pair_ratio")
+    row("Start-up at ratio 2 / ratio 1 of the bare Qt window, median of paired runs",
+        "%.3f (%.1f ms / %.1f ms)" % (bare, ms("BM_StartupBareQtRatio2Paired"),
+                                      counter("BM_StartupBareQtRatio2Paired", "ratio1_ms")),
+        "—", None, "for comparison: what ratio 2 costs a window with no double photograph")
+dd = ms("BM_DecodeDoubleJpegDecoder") if "BM_DecodeDoubleJpegDecoder" in runs else None
+if dd is not None:
+    row("Double photograph decode (1200 × 894), on a worker thread at start-up",
+        "%.3f ms" % dd, "—", None, "only above ratio 1")
 d, p = ms("BM_DecodeJpegDecoder"), ms("BM_DecodePlainLibjpeg")
 row("Photograph decode, JpegDecoder / plain libjpeg loop",
     "%.3f (%.3f ms / %.3f ms)" % (d / p, d, p), "≤ 1.05", d / p <= 1.05)

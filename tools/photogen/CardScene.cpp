@@ -148,14 +148,22 @@ void texture(QPainter &p, const QRectF &r, Random &rng, int count, int alpha)
 
 } // namespace
 
-CardScene::CardScene(quint64 seed)
-    : m_rng(seed)
+CardScene::CardScene(quint64 seed, int scale)
+    : m_scale(std::max(1, scale))
+    , m_rng(seed)
 {
+}
+
+void CardScene::begin(QPainter &p) const
+{
+    // Everything is laid out in 600 x 447 picture pixels.
+    if (m_scale != 1)
+        p.scale(m_scale, m_scale);
 }
 
 QImage CardScene::render()
 {
-    QImage image(Width, Height, QImage::Format_RGB32);
+    QImage image(Width * m_scale, Height * m_scale, QImage::Format_RGB32);
     drawBackdrop(image);
 
     QPainterPath boardShadow = boardOutline();
@@ -164,6 +172,7 @@ QImage CardScene::render()
 
     {
         QPainter p(&image);
+        begin(p);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         drawBoard(p);
@@ -182,6 +191,7 @@ QImage CardScene::render()
 
     {
         QPainter p(&image);
+        begin(p);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         for (const Part &part : m_parts)
@@ -215,10 +225,11 @@ QPainterPath CardScene::boardOutline() const
 void CardScene::drawBackdrop(QImage &image)
 {
     QPainter p(&image);
+    begin(p);
     QLinearGradient g(0, 0, Width, Height);
     g.setColorAt(0, QColor(238, 238, 235));
     g.setColorAt(1, QColor(212, 213, 210));
-    p.fillRect(image.rect(), g);
+    p.fillRect(QRect(0, 0, Width, Height), g);
 }
 
 void CardScene::drawShadows(QImage &image, const QPainterPath &shapes, double radius,
@@ -228,11 +239,12 @@ void CardScene::drawShadows(QImage &image, const QPainterPath &shapes, double ra
     mask.fill(Qt::transparent);
     {
         QPainter p(&mask);
+        begin(p);
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(offset);
         p.fillPath(shapes, Qt::black);
     }
-    blurAlpha(mask, int(radius));
+    blurAlpha(mask, int(radius * m_scale));
     QPainter p(&image);
     p.setOpacity(opacity);
     p.drawImage(0, 0, mask);
@@ -479,6 +491,29 @@ void CardScene::drawSilkscreen(QPainter &p)
     p.setBrush(Silk);
     p.drawEllipse(QPointF(289, 248), 1.6, 1.6);
     p.drawEllipse(QPointF(291, 106), 1.6, 1.6);
+
+    if (!detailed())
+        return;
+    // Fine print a picture of half the resolution smears into a line: pin
+    // numbers of the chips, corner ticks on the outlines, the maker's legend.
+    silkText(p, QPointF(284.5, 244), QStringLiteral("1"), 4.5, 0, false);
+    silkText(p, QPointF(286.5, 102), QStringLiteral("1"), 4.5, 0, false);
+    silkText(p, QPointF(376, 336), QStringLiteral("64"), 4.5, 0, false);
+    silkText(p, QPointF(378, 62), QStringLiteral("MADE IN TAIWAN  E213447"), 4.5, 0, false);
+    silkText(p, QPointF(520, 382), QStringLiteral("UL  CE  FC"), 4.5, 0, false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Silk, 0.5));
+    for (const QRectF &r : {QRectF(293, 244, 86, 86), QRectF(295, 102, 74, 74),
+                            QRectF(454, 104, 52, 50)}) {
+        const QRectF in = r.adjusted(3, 3, -3, -3);
+        for (const QPointF &corner : {in.topLeft(), in.topRight(), in.bottomLeft(),
+                                      in.bottomRight()}) {
+            const double sx = corner.x() < r.center().x() ? 1 : -1;
+            const double sy = corner.y() < r.center().y() ? 1 : -1;
+            p.drawLine(corner, corner + QPointF(4 * sx, 0));
+            p.drawLine(corner, corner + QPointF(0, 4 * sy));
+        }
+    }
 }
 
 void CardScene::addParts()
@@ -560,7 +595,7 @@ void CardScene::addQfp(const QRectF &body, int pinsPerSide, const QStringList &m
 {
     QPainterPath fp;
     fp.addRect(body.adjusted(-3, -3, 3, 3));
-    m_parts.push_back({fp, [=](QPainter &p) {
+    m_parts.push_back({fp, [=, this](QPainter &p) {
         const double step = body.width() / (pinsPerSide + 1);
         p.setPen(Qt::NoPen);
         for (int i = 1; i <= pinsPerSide; ++i) {
@@ -571,6 +606,15 @@ void CardScene::addQfp(const QRectF &body, int pinsPerSide, const QStringList &m
             p.drawRect(QRectF(body.left() + o - 0.7, body.bottom(), 1.4, 5.5));
             p.drawRect(QRectF(body.left() - 5.5, body.top() + o - 0.7, 5.5, 1.4));
             p.drawRect(QRectF(body.right(), body.top() + o - 0.7, 5.5, 1.4));
+            if (detailed()) {
+                // The solder fillet at each foot catches the light.
+                p.setBrush(QColor(232, 234, 232));
+                p.drawRect(QRectF(body.left() + o - 0.45, body.top() - 5.3, 0.9, 1.6));
+                p.drawRect(QRectF(body.left() + o - 0.45, body.bottom() + 3.7, 0.9, 1.6));
+                p.drawRect(QRectF(body.left() - 5.3, body.top() + o - 0.45, 1.6, 0.9));
+                p.drawRect(QRectF(body.right() + 3.7, body.top() + o - 0.45, 1.6, 0.9));
+                p.setBrush(Tin);
+            }
         }
         QLinearGradient g(body.topLeft(), body.bottomRight());
         g.setColorAt(0, QColor(52, 52, 54));
@@ -640,7 +684,7 @@ void CardScene::addSoic(const QPointF &centre, bool vertical, const QString &mar
     const QRectF body(centre.x() - 9, centre.y() - 7, 18, 14);
     QPainterPath fp;
     fp.addRect(body);
-    m_parts.push_back({fp, [=](QPainter &p) {
+    m_parts.push_back({fp, [=, this](QPainter &p) {
         p.save();
         p.translate(centre);
         if (vertical)
@@ -652,6 +696,15 @@ void CardScene::addSoic(const QPointF &centre, bool vertical, const QString &mar
             const double x = body.left() + 2.2 + i * 4.6;
             p.drawRect(QRectF(x, body.top() - 3.5, 1.8, 3.5));
             p.drawRect(QRectF(x, body.bottom(), 1.8, 3.5));
+            if (detailed()) {
+                p.setBrush(QColor(234, 236, 234));
+                p.drawRect(QRectF(x + 0.4, body.top() - 3.3, 1.0, 1.3));
+                p.drawRect(QRectF(x + 0.4, body.bottom() + 2.0, 1.0, 1.3));
+                p.setBrush(QColor(120, 122, 120));
+                p.drawRect(QRectF(x, body.top() - 1.0, 1.8, 0.5));
+                p.drawRect(QRectF(x, body.bottom() + 0.5, 1.8, 0.5));
+                p.setBrush(Tin);
+            }
         }
         QLinearGradient g(body.topLeft(), body.bottomRight());
         g.setColorAt(0, QColor(50, 50, 52));
@@ -678,12 +731,24 @@ void CardScene::addChipResistor(const QPointF &centre, bool vertical, bool capac
     fp.addRect(QTransform().translate(centre.x(), centre.y()).rotate(vertical ? 90 : 0)
                    .mapRect(body));
     const double tint = m_rng.uniform(0.9, 1.08);
-    m_parts.push_back({fp, [=](QPainter &p) {
+    m_parts.push_back({fp, [=, this](QPainter &p) {
         p.save();
         p.translate(centre);
         if (vertical)
             p.rotate(90);
         p.setPen(Qt::NoPen);
+        if (detailed()) {
+            // Solder fillets rising from the pads to the end caps.
+            for (double side : {-1.0, 1.0}) {
+                const double x = side * (len / 2 + 0.5);
+                QLinearGradient fillet(x + side * 0.9, 0, x - side * 0.9, 0);
+                fillet.setColorAt(0, QColor(150, 154, 150));
+                fillet.setColorAt(0.6, QColor(240, 242, 238));
+                fillet.setColorAt(1, QColor(176, 178, 174));
+                p.setBrush(fillet);
+                p.drawRoundedRect(QRectF(x - 1.0, -wid / 2 + 0.3, 2.0, wid - 0.6), 0.8, 0.8);
+            }
+        }
         const QColor bodyColour =
             capacitor ? shade(QColor(176, 140, 98), tint) : shade(QColor(30, 30, 32), tint);
         p.setBrush(bodyColour);
@@ -979,7 +1044,16 @@ void CardScene::addHeader(const QRectF &circle, int pins, bool vertical, int cap
                                   : QRectF(c.x() - len / 2, c.y() - wid / 2, len, wid);
     QPainterPath fp;
     fp.addRect(block);
-    m_parts.push_back({fp, [=](QPainter &p) {
+    m_parts.push_back({fp, [=, this](QPainter &p) {
+        if (detailed()) {
+            // The footprint's silkscreen outline with its pin-one number.
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Silk, 0.5));
+            p.drawRect(block.adjusted(-1.4, -1.4, 1.4, 1.4));
+            silkText(p, vertical ? block.topLeft() + QPointF(-4.2, 3.6)
+                                 : block.topLeft() + QPointF(0.6, -2.0),
+                     QStringLiteral("1"), 3.5, 0, false);
+        }
         // Black plastic carrier.
         p.setPen(QPen(QColor(10, 10, 12), 0.8));
         QLinearGradient g(block.topLeft(), block.bottomRight());
@@ -999,6 +1073,16 @@ void CardScene::addHeader(const QRectF &circle, int pins, bool vertical, int cap
             p.setPen(Qt::NoPen);
             p.setBrush(pg);
             p.drawRect(QRectF(pc.x() - 1.8, pc.y() - 1.8, 3.6, 3.6));
+            if (detailed()) {
+                // The post's chamfered tip: a bright flat top, darker bevels.
+                p.setBrush(QColor(126, 100, 40));
+                p.drawRect(QRectF(pc.x() - 1.8, pc.y() + 1.1, 3.6, 0.7));
+                p.drawRect(QRectF(pc.x() + 1.1, pc.y() - 1.8, 0.7, 3.6));
+                p.setBrush(QColor(255, 246, 206));
+                p.drawRect(QRectF(pc.x() - 0.8, pc.y() - 0.8, 1.6, 1.6));
+                p.setBrush(QColor(255, 255, 240));
+                p.drawEllipse(pc + QPointF(-0.4, -0.4), 0.35, 0.35);
+            }
         }
         if (capFrom < 0)
             return;
@@ -1016,6 +1100,18 @@ void CardScene::addHeader(const QRectF &circle, int pins, bool vertical, int cap
         p.setPen(QPen(QColor(120, 150, 230, 160), 0.8));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(cap.adjusted(1.6, 1.6, -1.6, -1.6), 1, 1);
+        if (detailed()) {
+            // Moulding seams along the shunt's long sides.
+            p.setPen(QPen(QColor(150, 176, 240, 120), 0.4));
+            const QRectF seam = cap.adjusted(0.8, 0.8, -0.8, -0.8);
+            if (vertical) {
+                p.drawLine(seam.topLeft(), seam.bottomLeft());
+                p.drawLine(seam.topRight(), seam.bottomRight());
+            } else {
+                p.drawLine(seam.topLeft(), seam.topRight());
+                p.drawLine(seam.bottomLeft(), seam.bottomRight());
+            }
+        }
         // The grip ridge across the middle.
         p.setPen(QPen(QColor(16, 26, 70), 1.2));
         const QPointF m = (a + b) / 2;

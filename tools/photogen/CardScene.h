@@ -24,7 +24,10 @@ public:
     static constexpr int Width = 600;
     static constexpr int Height = 447;
 
-    explicit CardScene(quint64 seed);
+    // Scale 2 renders the same scene at twice the resolution: the same
+    // layout and random draws, with detail a 600 x 447 picture cannot hold
+    // (solder fillets, fine silkscreen, the shape of the pins).
+    explicit CardScene(quint64 seed, int scale = 1);
     QImage render();
 
 private:
@@ -68,6 +71,12 @@ private:
                      const QPointF &offset, double opacity);
     void applyCamera(QImage &image);
 
+    // Draws only at scale 2 and above; never from m_rng, so that both
+    // scales share every random draw and so the layout.
+    bool detailed() const { return m_scale > 1; }
+    void begin(QPainter &p) const;
+
+    int m_scale;
     Random m_rng;
     std::vector<Part> m_parts;
     std::vector<std::pair<QPointF, bool>> m_vias;

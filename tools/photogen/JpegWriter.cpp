@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <iterator>
 
 #include <jpeglib.h>
 
@@ -21,7 +22,20 @@ struct ErrorManager
     std::longjmp(err->jump, 1);
 }
 
-bool compress(const QImage &image, std::FILE *file, int quality, int dpi, ErrorManager *err)
+// Progressive in four scans, by spectral selection alone: the DC of all
+// three components, then each component's AC coefficients in one go. It
+// still draws coarse first, but decodes at little more than the cost of a
+// baseline picture, where the ten scans of libjpeg's standard progression
+// with their refinement passes cost over a third more.
+const jpeg_scan_info ShortProgression[] = {
+    {3, {0, 1, 2, 0}, 0, 0, 0, 0},
+    {1, {0, 0, 0, 0}, 1, 63, 0, 0},
+    {1, {1, 0, 0, 0}, 1, 63, 0, 0},
+    {1, {2, 0, 0, 0}, 1, 63, 0, 0},
+};
+
+bool compress(const QImage &image, std::FILE *file, int quality, int dpi,
+              Progression progression, ErrorManager *err)
 {
     jpeg_compress_struct cinfo;
     cinfo.err = jpeg_std_error(&err->pub);
@@ -43,7 +57,12 @@ bool compress(const QImage &image, std::FILE *file, int quality, int dpi, ErrorM
     cinfo.X_density = UINT16(dpi);
     cinfo.Y_density = UINT16(dpi);
     cinfo.optimize_coding = TRUE;
-    jpeg_simple_progression(&cinfo);
+    if (progression == Progression::Short) {
+        cinfo.scan_info = ShortProgression;
+        cinfo.num_scans = int(std::size(ShortProgression));
+    } else {
+        jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         auto row = const_cast<JSAMPROW>(image.constScanLine(int(cinfo.next_scanline)));
@@ -56,7 +75,8 @@ bool compress(const QImage &image, std::FILE *file, int quality, int dpi, ErrorM
 
 } // namespace
 
-QString writeProgressiveJpeg(const QImage &source, const QString &path, int quality, int dpi)
+QString writeProgressiveJpeg(const QImage &source, const QString &path, int quality, int dpi,
+                             Progression progression)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     std::FILE *file = std::fopen(path.toLocal8Bit().constData(), "wb");
@@ -64,7 +84,7 @@ QString writeProgressiveJpeg(const QImage &source, const QString &path, int qual
         return QStringLiteral("cannot open %1 for writing").arg(path);
     ErrorManager err;
     err.message[0] = '\0';
-    const bool ok = compress(image, file, quality, dpi, &err);
+    const bool ok = compress(image, file, quality, dpi, progression, &err);
     if (std::fclose(file) != 0 && ok)
         return QStringLiteral("cannot write %1").arg(path);
     return ok ? QString() : QString::fromLocal8Bit(err.message);
