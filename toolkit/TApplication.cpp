@@ -149,6 +149,45 @@ void TApplication::handleException(QObject *sender, const std::exception &error)
     messageBox(text, QCoreApplication::applicationName(), MB_OK | MB_ICONHAND);
 }
 
+namespace {
+
+// Keeps a message box in front of the program's other windows while it is
+// open: after any other window of the program is shown, the box is raised
+// and activated again.
+class BoxInFront : public QObject
+{
+public:
+    explicit BoxInFront(QWidget *box) : m_box(box)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!widget->isWindow() || widget->windowType() == Qt::Popup
+            || widget->windowType() == Qt::ToolTip)
+            return false;
+        // Queued: the window comes to the front as it is shown; the box
+        // follows it there.
+        QTimer::singleShot(0, m_box, [box = m_box] {
+            if (box && box->isVisible()) {
+                box->raise();
+                box->activateWindow();
+            }
+        });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_box;
+};
+
+} // namespace
+
 int TApplication::messageBox(const QString &text, const QString &caption, unsigned flags)
 {
     if (m_messageBoxHook)
@@ -178,8 +217,11 @@ int TApplication::messageBox(const QString &text, const QString &caption, unsign
     }
     const int defaultIndex = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(defaultIndex)));
-    if (flags & MB_TOPMOST)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Modal: a box hidden behind one of our stay-on-top windows would leave
+    // the program looking frozen. So every box stays on top itself, and comes
+    // back to the front with the focus whenever another window opens.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    BoxInFront inFront(&box);
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     if (index < 0) // closed by Esc or the close box
