@@ -603,6 +603,7 @@ void TBoardHighlight::ShowPopup()
         panelTop = panel->y();
         panel->move(0, 0);
         panelClient = QSize(panel->width(), panel->height() + memoHeight + 51);
+        popup->resize(panelClient);
         // Re-parenting hides a widget: show it once it is in the popup.
         panel->setParent(popup);
         panel->show();

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "EventLoopWait.h"
+#include "FormGeometry.h"
 #include "TApplication.h"
 #include "THelpForm.h"
 #include "TTechForm.h"
@@ -12,6 +13,7 @@
 #include "TBoardImage.h"
 #include "TComboBox.h"
 #include "TLabel.h"
+#include "FormGeometry.h"
 #include "TMainForm.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
@@ -74,6 +76,8 @@ private Q_SLOTS:
     void panelDescriptionsReadExactly();
     void optionPanelsFollowTheirTabOrder();
     void windowSettingsFollowTheDefinition();
+    void unmaximisedFrameFillsTheWorkArea_data();
+    void unmaximisedFrameFillsTheWorkArea();
 
     void comboChangeSetsTheDrawing_data();
     void comboChangeSetsTheDrawing();
@@ -433,10 +437,32 @@ void tst_MainForm::windowSettingsFollowTheDefinition()
     QCOMPARE(form->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(form->centralWidget()->autoFillBackground());
     QCOMPARE(form->MainMenu1->parent(), form);
+}
 
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QVERIFY(!form->isMaximized());
+// Client alignment fills the work area with the outer frame. Under a window
+// manager the frame is known only after the window is mapped: aligning the
+// client area instead put the caption bar above the screen.
+void tst_MainForm::unmaximisedFrameFillsTheWorkArea_data()
+{
+    QTest::addColumn<bool>("maximisedFirst");
+
+    QTest::newRow("shown normal") << false;
+    QTest::newRow("restored from maximised") << true;
+}
+
+void tst_MainForm::unmaximisedFrameFillsTheWorkArea()
+{
+    QFETCH(bool, maximisedFirst);
+    if (maximisedFirst) {
+        form->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTRY_VERIFY(form->isMaximized());
+        form->showNormal();
+    } else {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    QTRY_VERIFY(!form->isMaximized());
     QTRY_COMPARE(form->frameGeometry(), form->screen()->availableGeometry());
 }
 
@@ -803,6 +829,9 @@ void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
                           ? static_cast<QWidget *>(form->SetSup->TechForm())
                           : form->SetSup->HelpForm();
     QVERIFY(window->isVisible());
+    // Under a window manager the window is centred again once its frame is
+    // known; the user's move comes after that.
+    QTRY_VERIFY(!framePlacementPending(window));
 
     const QRect moved(window->geometry().topLeft() + QPoint(37, 23),
                       window->size() + QSize(40, 30));
