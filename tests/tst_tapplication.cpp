@@ -137,9 +137,10 @@ void tst_TApplication::idleTimeWaitsForTheRepaintAFirstPaintAskedFor()
     });
     form.show();
     QVERIFY(runLoopUntil([&] { return log.contains(QStringLiteral("idle")); }));
-    QCOMPARE(log.mid(0, 3), QStringList({QStringLiteral("child paint"),
-                                         QStringLiteral("child paint"),
-                                         QStringLiteral("idle")}));
+    // A window manager's expose may add another paint before the idle time.
+    QCOMPARE(log.mid(0, 2), QStringList({QStringLiteral("child paint"),
+                                         QStringLiteral("child paint")}));
+    QVERIFY2(log.indexOf(QStringLiteral("idle")) >= 2, qPrintable(log.join(u',')));
 }
 
 void tst_TApplication::unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost()

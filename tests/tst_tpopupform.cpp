@@ -398,17 +398,24 @@ void tst_TPopupForm::movingOntoOwnButtonDoesNotClose()
 {
     HighlightFixture f;
     QVERIFY(f.show());
-    QTest::mouseMove(f.clock, f.clock->rect().center());
+    // The pointer itself goes along with each move: on a real X server the
+    // leave handlers read the server's pointer, not the test's events.
+    auto moveTo = [](QWidget *widget, const QPoint &p) {
+        QCursor::setPos(widget->mapToGlobal(p));
+        QTest::mouseMove(widget, p);
+    };
+    moveTo(f.clock, f.clock->rect().center());
     QTRY_VERIFY(f.clock->FPopup && f.clock->FPopup->isVisible());
     TPopupForm *popup = f.clock->FPopup;
-    QTest::mouseMove(popup, QPoint(popup->width() / 2, 30));
+    QTRY_VERIFY(!framePlacementPending(popup));
+    moveTo(popup, QPoint(popup->width() / 2, 30));
     QTRY_VERIFY(popup->FCloseOnLeave);
-    QTest::mouseMove(popup->DoneButton, popup->DoneButton->rect().center());
-    QTest::mouseMove(popup->StatusMemo, popup->StatusMemo->rect().center());
-    QTest::mouseMove(popup, QPoint(2, 2));
+    moveTo(popup->DoneButton, popup->DoneButton->rect().center());
+    moveTo(popup->StatusMemo, popup->StatusMemo->rect().center());
+    moveTo(popup, QPoint(2, 2));
     QVERIFY(popup->isVisible());
     QVERIFY(popup->FCloseOnLeave);
-    QTest::mouseMove(f.window->centralWidget(), QPoint(380, 200));
+    moveTo(f.window->centralWidget(), QPoint(380, 200));
     QTRY_VERIFY(!popup->isVisible());
     QVERIFY(!popup->FCloseOnLeave);
 }
