@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include "Exceptions.h"
@@ -152,8 +154,9 @@ void TApplication::handleException(QObject *sender, const std::exception &error)
 namespace {
 
 // Keeps a message box in front of the program's other windows while it is
-// open: after any other window of the program is shown, the box is raised
-// and activated again.
+// open: whenever another window of the program is shown, mapped by the
+// window manager (its first expose) or activated, the box is raised and
+// activated again.
 class BoxInFront : public QObject
 {
 public:
@@ -165,25 +168,50 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show || !watched->isWidgetType())
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (isOtherWindow(watched))
+                bringBoxToFront();
+            break;
+        case QEvent::Expose:
+            if (auto *window = qobject_cast<QWindow *>(watched);
+                window && window != m_box->windowHandle() && window->isExposed()
+                && !m_exposed.contains(window)) {
+                m_exposed.insert(window);
+                bringBoxToFront();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool isOtherWindow(QObject *watched) const
+    {
+        if (!watched->isWidgetType() || watched == m_box)
             return false;
         auto *widget = static_cast<QWidget *>(watched);
-        if (!widget->isWindow() || widget->windowType() == Qt::Popup
-            || widget->windowType() == Qt::ToolTip)
-            return false;
-        // Queued: the window comes to the front as it is shown; the box
-        // follows it there.
+        return widget->isWindow() && widget->windowType() != Qt::Popup
+               && widget->windowType() != Qt::ToolTip;
+    }
+
+    // Queued: the other window comes to the front first; the box follows
+    // it there.
+    void bringBoxToFront()
+    {
         QTimer::singleShot(0, m_box, [box = m_box] {
             if (box && box->isVisible()) {
                 box->raise();
                 box->activateWindow();
             }
         });
-        return false;
     }
 
-private:
     QPointer<QWidget> m_box;
+    QSet<QWindow *> m_exposed;
 };
 
 } // namespace
@@ -193,7 +221,11 @@ int TApplication::messageBox(const QString &text, const QString &caption, unsign
     if (m_messageBoxHook)
         return m_messageBoxHook(text, caption, flags);
 
-    QMessageBox box(m_mainForm);
+    // No parent: under X11 the box is then a transient of the whole
+    // program, which window managers keep above all its windows, the
+    // stay-on-top ones included; a transient of the main window only stays
+    // above that one.
+    QMessageBox box;
     box.setText(text);
     box.setWindowTitle(caption);
     switch (flags & 0xF0) {
