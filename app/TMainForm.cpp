@@ -102,15 +102,19 @@ TMainForm::~TMainForm() = default;
 
 // The form is client-aligned: as a top-level window it fills the desktop's
 // work area with its frame, so that is also where it returns to when the
-// user un-maximises it, whatever its designed bounds.
+// user un-maximises it, whatever its designed bounds. Until the window
+// manager reports the frame this uses the one expected; the window is
+// aligned again with the real frame when it is first in its normal state.
 void TMainForm::alignToWorkArea()
 {
-    const QScreen *workScreen = screen();
-    if (!workScreen)
-        return;
-    const QRect work = workScreen->availableGeometry();
-    move(work.topLeft());
-    setOuterSize(this, work.width(), work.height());
+    placeByFrame(this, [this] {
+        const QScreen *workScreen = screen();
+        if (!workScreen)
+            return;
+        const QRect work = workScreen->availableGeometry();
+        setOuterSize(this, work.width(), work.height());
+        moveFrame(this, work.topLeft());
+    });
 }
 
 void TMainForm::bindFields()

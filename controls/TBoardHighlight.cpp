@@ -1,6 +1,7 @@
 #include "TBoardHighlight.h"
 
 #include <cmath>
+#include <memory>
 
 #include <QApplication>
 #include <QComboBox>
@@ -635,6 +636,7 @@ void TBoardHighlight::ShowPopup()
     int memoHeight = DefaultMemoHeight;
     int panelLeft = 0;
     int panelTop = 0;
+    QSize panelClient;
     if (panel) {
         memoHeight = panel->MemoHeight();
         popup->setOnActivate(panel->OnActivate());
@@ -642,7 +644,8 @@ void TBoardHighlight::ShowPopup()
         panelLeft = panel->x();
         panelTop = panel->y();
         panel->move(0, 0);
-        popup->resize(panel->width(), panel->height() + memoHeight + 51);
+        panelClient = QSize(panel->width(), panel->height() + memoHeight + 51);
+        popup->resize(panelClient);
         // Re-parenting hides a widget: show it once it is in the popup.
         panel->setParent(popup);
         panel->show();
@@ -652,22 +655,39 @@ void TBoardHighlight::ShowPopup()
         panel->setAccessibleName(FPlainTitle);
         for (QComboBox *box : panel->findChildren<QComboBox *>())
             box->setAccessibleName(FPlainTitle);
-    } else {
-        setOuterSize(popup, PopupMinWidth, PlainPopupHeight);
     }
 
-    // 5-8. Caption, the smallest outer size, the first size as the minimum.
+    // 4-8. The size (without a panel an outer size), caption, the smallest
+    // outer size and the first size as the minimum. Outer sizes depend on
+    // the frame: when the frame turns out other than the one expected, the
+    // sizing runs again.
+    auto sizedFrame = std::make_shared<QMargins>();
+    auto fitSize = [popup, panelClient, sizedFrame, sized = false]() mutable {
+        const QMargins frame = frameMargins(popup);
+        if (sized && frame == *sizedFrame)
+            return;
+        sized = true;
+        *sizedFrame = frame;
+        popup->setMinimumSize(0, 0);
+        if (panelClient.isValid())
+            popup->resize(panelClient);
+        else
+            setOuterSize(popup, PopupMinWidth, PlainPopupHeight);
+        const QSize outer = outerSize(popup);
+        if (outer.width() < PopupMinWidth || outer.height() < PopupMinHeight)
+            setOuterSize(popup, qMax(outer.width(), PopupMinWidth),
+                         qMax(outer.height(), PopupMinHeight));
+        popup->setMinimumSize(popup->size());
+    };
     setLiteralWindowTitle(popup, FPlainTitle);
-    const QSize outer = outerSize(popup);
-    if (outer.width() < PopupMinWidth || outer.height() < PopupMinHeight)
-        setOuterSize(popup, qMax(outer.width(), PopupMinWidth),
-                     qMax(outer.height(), PopupMinHeight));
-    popup->setMinimumSize(popup->size());
+    fitSize();
     popup->setTag(tag);
 
     // 9. Where the panel stood on the main window, moved as far as the
     // picture panel moved when it centred itself; without a panel, below
-    // the picture panel. These are used as screen coordinates as they are.
+    // the picture panel. The place is taken through the window that holds
+    // the picture panel, so that the popup opens beside its circle wherever
+    // that window stands.
     QWidget *parent = parentWidget();
     int dx = 0;
     int dy = 0;
@@ -681,8 +701,10 @@ void TBoardHighlight::ShowPopup()
         dx = 0;
         dy = -((parent ? parent->height() : 0) + 38);
     }
-    int left = (parent ? parent->x() : 0) - dx;
-    int top = (parent ? parent->y() : 0) - dy;
+    QPointer<QWidget> container = parent && !parent->isWindow() ? parent->parentWidget()
+                                                                : nullptr;
+    const QPoint designed = parent ? QPoint(parent->x() - dx, parent->y() - dy)
+                                   : QPoint(-dx, -dy);
 
     // 10-12. Closing runs PopupClose; then the controls and the description.
     QPointer<TBoardHighlight> self(this);
@@ -694,20 +716,25 @@ void TBoardHighlight::ShowPopup()
     if (panel)
         popup->StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
 
-    // 13. Keep the window on the primary screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize area = screen->geometry().size();
-        const QSize size = outerSize(popup);
-        if (left < 0)
-            left = 0;
-        else if (left + size.width() > area.width())
-            left = area.width() - size.width();
-        if (top < 0)
-            top = 0;
-        else if (top + size.height() > area.height())
-            top = area.height() - size.height();
-    }
-    popup->move(left, top);
+    // 13. Keep the window on the primary screen; its frame's top-left goes
+    // to the place.
+    placeByFrame(popup, [popup, fitSize, container, designed]() mutable {
+        fitSize();
+        QPoint place = container ? container->mapToGlobal(designed) : designed;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QSize area = screen->geometry().size();
+            const QSize size = outerSize(popup);
+            if (place.x() < 0)
+                place.setX(0);
+            else if (place.x() + size.width() > area.width())
+                place.setX(area.width() - size.width());
+            if (place.y() < 0)
+                place.setY(0);
+            else if (place.y() + size.height() > area.height())
+                place.setY(area.height() - size.height());
+        }
+        moveFrame(popup, place);
+    });
 
     // 14-15. Show it, the focus in the panel or on Done.
     showAndActivate(popup);

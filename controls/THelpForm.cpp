@@ -1,5 +1,7 @@
 #include "THelpForm.h"
 
+#include <QPointer>
+
 #include "Align.h"
 #include "FormGeometry.h"
 #include "Messages.h"
@@ -26,15 +28,20 @@ void THelpForm::StartButtonClick(QObject *Sender)
     }
 }
 
-// Centred over the main window whenever it opens.
+// Centred over the main window, frame for frame, whenever it opens.
 void THelpForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     QWidget *mainForm = Application()->mainForm();
     if (!mainForm || mainForm == this)
         return;
-    const QRect main = mainForm->frameGeometry();
-    const QSize outer = outerSize(this);
-    move(main.left() + (main.width() - outer.width()) / 2,
-         main.top() + (main.height() - outer.height()) / 2);
+    QPointer<QWidget> main = mainForm;
+    placeByFrame(this, [this, main] {
+        if (!main)
+            return;
+        const QRect frame = main->frameGeometry();
+        const QSize outer = outerSize(this);
+        moveFrame(this, QPoint(frame.left() + (frame.width() - outer.width()) / 2,
+                               frame.top() + (frame.height() - outer.height()) / 2));
+    });
 }

@@ -1,9 +1,14 @@
 #include "TPopupForm.h"
 
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QCursor>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <memory>
 
 #include "Anchors.h"
 #include "FormGeometry.h"
@@ -128,17 +133,90 @@ void TPopupForm::closeEvent(QCloseEvent *event)
     }
 }
 
+void TPopupForm::enterEvent(QEnterEvent *event)
+{
+    if (m_frameWatch) {
+        killTimer(m_frameWatch);
+        m_frameWatch = 0;
+    }
+    QWidget::enterEvent(event);
+}
+
 void TPopupForm::leaveEvent(QEvent *event)
 {
     if (CMMouseLeave())
         QWidget::leaveEvent(event);
 }
 
+// The leave arrives while the pointer is still on the window's frame (its
+// caption bar or edges), and leaving the frame afterwards raises nothing:
+// the pointer is watched until it comes back into the client area, which
+// raises an enter, or leaves the frame, which counts as the leave.
+void TPopupForm::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_frameWatch) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    const QPoint pointer = QCursor::pos();
+    const bool onFrame = QRect(pos(), outerSize(this)).contains(pointer);
+    if (!isVisible() || !FCloseOnLeave || geometry().contains(pointer) || !onFrame) {
+        killTimer(m_frameWatch);
+        m_frameWatch = 0;
+    }
+    if (isVisible() && FCloseOnLeave && !onFrame)
+        CMMouseLeave();
+}
+
 bool TPopupForm::CMMouseLeave()
 {
     const QPoint p = QCursor::pos() - pos();
-    if (QRect(QPoint(0, 0), outerSize(this)).contains(p) || !FCloseOnLeave)
+    const bool inside = QRect(QPoint(0, 0), outerSize(this)).contains(p);
+    if (inside && FCloseOnLeave && !m_frameWatch && !geometry().contains(QCursor::pos()))
+        m_frameWatch = startTimer(50);
+    if (inside || !FCloseOnLeave)
         return true;
     close();
     return false;
+}
+
+void TPopupForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        keepNormalState(static_cast<QWindowStateChangeEvent *>(event)->oldState());
+}
+
+void TPopupForm::keepNormalState(Qt::WindowStates oldState)
+{
+    constexpr Qt::WindowStates notForTools = Qt::WindowMaximized | Qt::WindowMinimized
+                                             | Qt::WindowFullScreen;
+    if (!(windowState() & notForTools))
+        return;
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    // Queued: the window manager is still in the middle of the change.
+    QPointer<TPopupForm> self(this);
+    QPointer<QWidget> main = Application()->mainForm();
+    const Qt::WindowStates mainState = main ? main->windowState() & ~Qt::WindowMinimized
+                                            : Qt::WindowNoState;
+    QTimer::singleShot(0, this, [self, oldState, notForTools] {
+        if (self)
+            self->setWindowState(oldState & ~notForTools);
+    });
+    if (!minimised || !main || main == this)
+        return;
+    // Window managers may minimise a tool window's whole group with it, the
+    // main window included: bring it back as it was, within a moment.
+    auto *restore = new QTimer(this);
+    auto ticks = std::make_shared<int>(20);
+    restore->setInterval(50);
+    connect(restore, &QTimer::timeout, this, [restore, ticks, main, mainState] {
+        if (main && main->isMinimized()) {
+            main->setWindowState(mainState);
+            main->show();
+        }
+        if (--*ticks <= 0)
+            restore->deleteLater();
+    });
+    restore->start();
 }

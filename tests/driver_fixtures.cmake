@@ -20,9 +20,10 @@ if(TARGET tst_carddriver)
   add_dependencies(tst_carddriver norveldrv_full norveldrv_partial)
   foreach(variant full partial)
     add_test(NAME tst_carddriver_${variant} COMMAND tst_carddriver)
-    set(env QT_QPA_PLATFORM=offscreen CARDDRIVER_FIXTURE=${variant}
+    set(env CARDDRIVER_FIXTURE=${variant}
       LD_LIBRARY_PATH=${CMAKE_CURRENT_BINARY_DIR}/fixtures/${variant})
-    set_tests_properties(tst_carddriver_${variant} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    set_tests_properties(tst_carddriver_${variant} PROPERTIES
+      ENVIRONMENT "${env}" TIMEOUT 300 LABELS unit)
   endforeach()
 endif()
 

@@ -23,3 +23,24 @@ foreach(script ${E2E_SCRIPTS})
             ${CMAKE_CURRENT_BINARY_DIR}/fixtures/marker)
   set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 180 LABELS e2e)
 endforeach()
+
+# The program as built with a damaged photograph: its resource "photo"
+# holds only the first 4 KiB of the card photograph. It takes the place of
+# the real resource, which the linker then leaves unused in the library.
+set(DAMAGED_DIR ${CMAKE_CURRENT_BINARY_DIR}/damaged)
+file(WRITE ${DAMAGED_DIR}/photo.qrc
+  "<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n"
+  "    <file>card.jpg</file>\n</qresource>\n</RCC>\n")
+add_custom_command(OUTPUT ${DAMAGED_DIR}/qrc_photo.cpp
+  COMMAND sh -c "head -c 4096 \"$0\" > \"$1\"" ${PROJECT_SOURCE_DIR}/app/card.jpg
+          ${DAMAGED_DIR}/card.jpg
+  COMMAND Qt6::rcc --name photo -o ${DAMAGED_DIR}/qrc_photo.cpp ${DAMAGED_DIR}/photo.qrc
+  DEPENDS ${PROJECT_SOURCE_DIR}/app/card.jpg ${DAMAGED_DIR}/photo.qrc
+  VERBATIM)
+add_executable(Settings_damaged_photo ${PROJECT_SOURCE_DIR}/app/main.cpp
+  ${PROJECT_SOURCE_DIR}/packaging/icons.qrc ${DAMAGED_DIR}/qrc_photo.cpp)
+target_link_libraries(Settings_damaged_photo PRIVATE appcore)
+if(TEST e2e_messagebox)
+  set_property(TEST e2e_messagebox APPEND PROPERTY
+    ENVIRONMENT "SETTINGS_DAMAGED_PHOTO=$<TARGET_FILE:Settings_damaged_photo>")
+endif()

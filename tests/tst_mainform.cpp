@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "EventLoopWait.h"
+#include "FormGeometry.h"
 #include "Messages.h"
 #include "TApplication.h"
 #include "THelpForm.h"
@@ -13,6 +14,7 @@
 #include "TBoardImage.h"
 #include "TComboBox.h"
 #include "TLabel.h"
+#include "FormGeometry.h"
 #include "TMainForm.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
@@ -75,6 +77,8 @@ private Q_SLOTS:
     void panelDescriptionsReadExactly();
     void optionPanelsFollowTheirTabOrder();
     void windowSettingsFollowTheDefinition();
+    void unmaximisedFrameFillsTheWorkArea_data();
+    void unmaximisedFrameFillsTheWorkArea();
 
     void comboChangeSetsTheDrawing_data();
     void comboChangeSetsTheDrawing();
@@ -443,10 +447,32 @@ void tst_MainForm::windowSettingsFollowTheDefinition()
     QCOMPARE(form->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(form->centralWidget()->autoFillBackground());
     QCOMPARE(form->MainMenu1->parent(), form);
+}
 
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
-    QVERIFY(!form->isMaximized());
+// Client alignment fills the work area with the outer frame. Under a window
+// manager the frame is known only after the window is mapped: aligning the
+// client area instead put the caption bar above the screen.
+void tst_MainForm::unmaximisedFrameFillsTheWorkArea_data()
+{
+    QTest::addColumn<bool>("maximisedFirst");
+
+    QTest::newRow("shown normal") << false;
+    QTest::newRow("restored from maximised") << true;
+}
+
+void tst_MainForm::unmaximisedFrameFillsTheWorkArea()
+{
+    QFETCH(bool, maximisedFirst);
+    if (maximisedFirst) {
+        form->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTRY_VERIFY(form->isMaximized());
+        form->showNormal();
+    } else {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+    }
+    QTRY_VERIFY(!form->isMaximized());
     QTRY_COMPARE(form->frameGeometry(), form->screen()->availableGeometry());
 }
 
@@ -868,6 +894,9 @@ void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
                           ? static_cast<QWidget *>(form->SetSup->TechForm())
                           : form->SetSup->HelpForm();
     QVERIFY(window->isVisible());
+    // Under a window manager the window is centred again once its frame is
+    // known; the user's move comes after that.
+    QTRY_VERIFY(!framePlacementPending(window));
 
     const QRect moved(window->geometry().topLeft() + QPoint(37, 23),
                       window->size() + QSize(40, 30));

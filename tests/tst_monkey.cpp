@@ -464,6 +464,13 @@ void tst_Monkey::cleanup()
 
 void tst_Monkey::randomUserSessionKeepsInvariants()
 {
+    // The walk checks the invariants straight after each step, which needs
+    // every event of the step delivered by then, as the offscreen platform
+    // does. On a real X server the leave handlers read the server's pointer
+    // and its crossing events arrive later, in the middle of the next steps;
+    // the end-to-end tests drive the pointer paths there instead.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QSKIP("needs events delivered at once (offscreen platform)");
     const quint32 seed = envNumber("MONKEY_SEED", 20261212);
     const quint32 steps = envNumber("MONKEY_STEPS", 5000);
     m_form->showMaximized();

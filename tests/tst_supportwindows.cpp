@@ -622,16 +622,23 @@ void tst_SupportWindows::instructionsOpenCentredOverTheMainWindow()
     supporter->SetupWindows();
     m_main->setGeometry(140, 90, 900, 700);
     m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
     THelpForm *help = supporter->HelpForm();
+    // Frame for frame: under a window manager both frames are known only a
+    // moment after mapping.
+    auto centred = [&] {
+        const QPoint offset = help->frameGeometry().center() - m_main->frameGeometry().center();
+        return qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1;
+    };
     help->show();
-    QVERIFY(qAbs(help->frameGeometry().center().x() - m_main->frameGeometry().center().x()) <= 1);
-    QVERIFY(qAbs(help->frameGeometry().center().y() - m_main->frameGeometry().center().y()) <= 1);
+    QTRY_VERIFY(centred());
 
     // Shown again after the main window moved, it follows it.
     help->hide();
     m_main->move(300, 200);
+    QTRY_COMPARE(m_main->frameGeometry().topLeft(), QPoint(300, 200));
     help->show();
-    QVERIFY(qAbs(help->frameGeometry().center().x() - m_main->frameGeometry().center().x()) <= 1);
+    QTRY_VERIFY(centred());
 }
 
 QTEST_MAIN(tst_SupportWindows)

@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 #include "EventLoopWait.h"
@@ -64,6 +67,7 @@ private Q_SLOTS:
     void idleTimeWaitsForTheRepaintAFirstPaintAskedFor();
     void unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost();
     void exceptionInTheIdleHandlerIsReported();
+    void messageBoxStaysInFrontOfStayOnTopWindows();
 };
 
 void tst_TApplication::cleanup()
@@ -133,9 +137,10 @@ void tst_TApplication::idleTimeWaitsForTheRepaintAFirstPaintAskedFor()
     });
     form.show();
     QVERIFY(runLoopUntil([&] { return log.contains(QStringLiteral("idle")); }));
-    QCOMPARE(log.mid(0, 3), QStringList({QStringLiteral("child paint"),
-                                         QStringLiteral("child paint"),
-                                         QStringLiteral("idle")}));
+    // A window manager's expose may add another paint before the idle time.
+    QCOMPARE(log.mid(0, 2), QStringList({QStringLiteral("child paint"),
+                                         QStringLiteral("child paint")}));
+    QVERIFY2(log.indexOf(QStringLiteral("idle")) >= 2, qPrintable(log.join(u',')));
 }
 
 void tst_TApplication::unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost()
@@ -174,6 +179,42 @@ void tst_TApplication::exceptionInTheIdleHandlerIsReported()
     });
     QVERIFY(runLoopUntil([&] { return !boxes.isEmpty(); }));
     QCOMPARE(boxes, QStringList{QStringLiteral("Not enough timers available.")});
+}
+
+// An error box that a stay-on-top window opened over left the program
+// looking frozen: the modal box was hidden and Start did nothing. The box
+// must stay on top and take the focus back when another window opens.
+void tst_TApplication::messageBoxStaysInFrontOfStayOnTopWindows()
+{
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.resize(400, 300);
+    Application()->setMainForm(&main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QWidget onTop(&main, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.setWindowTitle(QStringLiteral("On top"));
+    onTop.resize(300, 200);
+
+    bool boxStaysOnTop = false;
+    bool boxActiveAfterOnTopOpened = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxStaysOnTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
+        onTop.show();
+        boxActiveAfterOnTopOpened = QTest::qWaitForWindowExposed(&onTop)
+            && QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
+        box->button(QMessageBox::Ok)->click();
+    });
+    const int result = Application()->messageBox(QStringLiteral("The photograph is damaged."),
+                                                 QStringLiteral("Setup"),
+                                                 MB_OK | MB_ICONEXCLAMATION);
+    QCOMPARE(result, int(IDOK));
+    QVERIFY(boxStaysOnTop);
+    QVERIFY(boxActiveAfterOnTopOpened);
 }
 
 QTEST_MAIN(tst_TApplication)

@@ -601,7 +601,9 @@ void tst_TBoardHighlight::parentOtherThanBoardHasNoLinks()
     a->CMMouseEnter(enter);
     QVERIFY(a->FLit && !b->FLit);
     QVERIFY(a->FPopup);
-    QCOMPARE(a->FPopup->pos(), holder.pos()); // the parent's place
+    // The parent's place, frame for frame (under a window manager a moment
+    // after mapping).
+    QTRY_COMPARE(a->FPopup->frameGeometry().topLeft(), holder.frameGeometry().topLeft());
     a->FPopup->close();
     QVERIFY(!a->FLit);
 }

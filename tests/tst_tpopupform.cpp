@@ -4,6 +4,7 @@
 #include "Anchors.h"
 #include "FormGeometry.h"
 #include "HighlightFixture.h"
+#include "TApplication.h"
 
 class tst_TPopupForm : public QObject
 {
@@ -17,6 +18,7 @@ private slots:
     void circleWithoutPanelGetsPlainWindowWithFocusOnDone();
     void narrowPanelIsWidenedToMinimumWidth();
     void enlargingKeepsLayoutAndFirstSizeIsMinimum();
+    void popupStandsWherePanelStoodShiftedByBoardMove_data();
     void popupStandsWherePanelStoodShiftedByBoardMove();
     void popupIsPulledOntoPrimaryScreen_data();
     void popupIsPulledOntoPrimaryScreen();
@@ -30,6 +32,10 @@ private slots:
     void panelIsDeletedOnceWithWindow();
     void panelIsDeletedOnceWithOwningCircle();
     void movingOntoOwnButtonDoesNotClose();
+    void heldPopupLeftThroughItsFrameCloses_data();
+    void heldPopupLeftThroughItsFrameCloses();
+    void toolWindowNeverStaysMaximisedOrMinimised_data();
+    void toolWindowNeverStaysMaximisedOrMinimised();
 
 private:
     static TPopupForm *open(TBoardHighlight *circle);
@@ -153,21 +159,39 @@ void tst_TPopupForm::enlargingKeepsLayoutAndFirstSizeIsMinimum()
     QCOMPARE(popup->size(), QSize(228, 177));
 }
 
+// The place is taken through the main window's client area: with the
+// window moved away from the screen's corner, a popup still opens where its
+// panel stood, not at the same numbers on the screen.
+void tst_TPopupForm::popupStandsWherePanelStoodShiftedByBoardMove_data()
+{
+    QTest::addColumn<QPoint>("windowAt");
+
+    QTest::newRow("window at the corner") << QPoint(0, 0);
+    // Still far enough left for the popup to fit an 800-pixel screen.
+    QTest::newRow("window moved") << QPoint(60, 150);
+}
+
 void tst_TPopupForm::popupStandsWherePanelStoodShiftedByBoardMove()
 {
+    QFETCH(QPoint, windowAt);
     HighlightFixture f(true);
+    f.window->move(windowAt);
     QVERIFY(f.show());
     QVERIFY(f.board->FHomeTaken);
     QCOMPARE(QPoint(f.board->FHomeLeft, f.board->FHomeTop), QPoint(10, 10));
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
     const QPoint moved = f.board->pos() - QPoint(10, 10);
-    QCOMPARE(popup->pos(), QPoint(450, 20) + moved);
+    // The frame's corner: under a window manager it is known a moment later.
+    QTRY_COMPARE(popup->frameGeometry().topLeft(),
+                 f.central->mapToGlobal(QPoint(450, 20) + moved));
 
     // Without a panel: at the board's left edge, 38 pixels below it.
     TPopupForm *plain = open(f.output);
     QVERIFY(plain);
-    QCOMPARE(plain->pos(), QPoint(f.board->x(), f.board->y() + f.board->height() + 38));
+    QTRY_COMPARE(plain->frameGeometry().topLeft(),
+                 f.central->mapToGlobal(
+                     QPoint(f.board->x(), f.board->y() + f.board->height() + 38)));
 }
 
 void tst_TPopupForm::popupIsPulledOntoPrimaryScreen_data()
@@ -175,12 +199,14 @@ void tst_TPopupForm::popupIsPulledOntoPrimaryScreen_data()
     QTest::addColumn<QPoint>("designed");
     QTest::addColumn<QString>("expected"); // per axis: "as is", "low", "high"
 
-    QTest::newRow("left of screen") << QPoint(-50, 20) << QStringLiteral("low as is");
-    QTest::newRow("above screen") << QPoint(100, -30) << QStringLiteral("as is low");
+    QTest::newRow("left of screen") << QPoint(-500, 20) << QStringLiteral("low as is");
+    QTest::newRow("above screen") << QPoint(100, -300) << QStringLiteral("as is low");
     QTest::newRow("right of screen") << QPoint(5000, 20) << QStringLiteral("high as is");
     QTest::newRow("below screen") << QPoint(100, 5000) << QStringLiteral("as is high");
 }
 
+// The whole frame comes onto the screen: its caption bar never stays above
+// the top edge.
 void tst_TPopupForm::popupIsPulledOntoPrimaryScreen()
 {
     QFETCH(QPoint, designed);
@@ -190,15 +216,17 @@ void tst_TPopupForm::popupIsPulledOntoPrimaryScreen()
     QVERIFY(f.show());
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
+    QTRY_VERIFY(!framePlacementPending(popup));
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const QSize outer = outerSize(popup);
+    const QSize outer = popup->frameGeometry().size();
+    const QPoint asIs = f.central->mapToGlobal(designed);
     const int x = expected.startsWith(QLatin1String("low"))    ? 0
                   : expected.startsWith(QLatin1String("high")) ? screen.width() - outer.width()
-                                                               : designed.x();
+                                                               : asIs.x();
     const int y = expected.endsWith(QLatin1String("low"))    ? 0
                   : expected.endsWith(QLatin1String("high")) ? screen.height() - outer.height()
-                                                             : designed.y();
-    QCOMPARE(popup->pos(), QPoint(x, y));
+                                                             : asIs.y();
+    QTRY_COMPARE(popup->frameGeometry().topLeft(), QPoint(x, y));
 }
 
 void tst_TPopupForm::adoptedPanelCarriesSettingsAndLines()
@@ -370,19 +398,97 @@ void tst_TPopupForm::movingOntoOwnButtonDoesNotClose()
 {
     HighlightFixture f;
     QVERIFY(f.show());
-    QTest::mouseMove(f.clock, f.clock->rect().center());
+    // The pointer itself goes along with each move: on a real X server the
+    // leave handlers read the server's pointer, not the test's events.
+    auto moveTo = [](QWidget *widget, const QPoint &p) {
+        QCursor::setPos(widget->mapToGlobal(p));
+        QTest::mouseMove(widget, p);
+    };
+    moveTo(f.clock, f.clock->rect().center());
     QTRY_VERIFY(f.clock->FPopup && f.clock->FPopup->isVisible());
     TPopupForm *popup = f.clock->FPopup;
-    QTest::mouseMove(popup, QPoint(popup->width() / 2, 30));
+    QTRY_VERIFY(!framePlacementPending(popup));
+    moveTo(popup, QPoint(popup->width() / 2, 30));
     QTRY_VERIFY(popup->FCloseOnLeave);
-    QTest::mouseMove(popup->DoneButton, popup->DoneButton->rect().center());
-    QTest::mouseMove(popup->StatusMemo, popup->StatusMemo->rect().center());
-    QTest::mouseMove(popup, QPoint(2, 2));
+    moveTo(popup->DoneButton, popup->DoneButton->rect().center());
+    moveTo(popup->StatusMemo, popup->StatusMemo->rect().center());
+    moveTo(popup, QPoint(2, 2));
     QVERIFY(popup->isVisible());
     QVERIFY(popup->FCloseOnLeave);
-    QTest::mouseMove(f.window->centralWidget(), QPoint(380, 200));
+    moveTo(f.window->centralWidget(), QPoint(380, 200));
     QTRY_VERIFY(!popup->isVisible());
     QVERIFY(!popup->FCloseOnLeave);
+}
+
+// The platform reports leaving the client area while the pointer is still on
+// the window's own frame, and nothing when it leaves the frame: a held popup
+// left over its caption bar or bottom edge stayed open and glowing.
+void tst_TPopupForm::heldPopupLeftThroughItsFrameCloses_data()
+{
+    QTest::addColumn<QString>("edge");
+
+    QTest::newRow("caption bar") << QStringLiteral("caption");
+    QTest::newRow("bottom edge") << QStringLiteral("bottom");
+}
+
+void tst_TPopupForm::heldPopupLeftThroughItsFrameCloses()
+{
+    QFETCH(QString, edge);
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    QTRY_VERIFY(frameReported(popup) && !framePlacementPending(popup));
+
+    // Held: the pointer went from the circle into the popup.
+    QCursor::setPos(popup->geometry().center());
+    TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
+    f.clock->CMMouseLeave(leave);
+    QVERIFY(popup->FCloseOnLeave);
+
+    const QRect frame = popup->frameGeometry();
+    const QRect client = popup->geometry();
+    const QPoint onFrame = edge == QLatin1String("caption")
+        ? QPoint(frame.left() + 20, (frame.top() + client.top() - 1) / 2)
+        : QPoint(frame.center().x(), (client.bottom() + 1 + frame.bottom()) / 2);
+    QVERIFY(frame.contains(onFrame) && !client.contains(onFrame));
+    QCursor::setPos(onFrame);
+    QEvent leftClient(QEvent::Leave);
+    QApplication::sendEvent(popup, &leftClient);
+    QVERIFY(popup->isVisible());
+
+    QCursor::setPos(frame.bottomRight() + QPoint(30, 30));
+    QTRY_VERIFY(!popup->isVisible());
+    QVERIFY(!f.clock->FLit);
+}
+
+// openbox offers tool windows its maximise and minimise buttons all the
+// same; a maximised popup covered the guide, and minimising one took the
+// main window with it.
+void tst_TPopupForm::toolWindowNeverStaysMaximisedOrMinimised_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+
+    QTest::newRow("maximised") << Qt::WindowMaximized;
+    QTest::newRow("minimised") << Qt::WindowMinimized;
+}
+
+void tst_TPopupForm::toolWindowNeverStaysMaximisedOrMinimised()
+{
+    QFETCH(Qt::WindowState, state);
+    HighlightFixture f;
+    Application()->setMainForm(f.window);
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    QTRY_VERIFY(frameReported(popup) && !framePlacementPending(popup));
+    const QRect normal = popup->frameGeometry();
+
+    popup->setWindowState(state);
+    QTRY_COMPARE(popup->windowState(), Qt::WindowNoState);
+    QTRY_VERIFY(popup->isVisible() && popup->frameGeometry() == normal);
+    QTRY_VERIFY(!f.window->isMinimized() && f.window->isVisible());
+    Application()->setMainForm(nullptr);
 }
 
 QTEST_MAIN(tst_TPopupForm)

@@ -1,7 +1,10 @@
 #include "FormGeometry.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,35 +21,150 @@ int frameKind(const QWidget *window)
     return int(window->windowType());
 }
 
+QMargins reportedFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !handle->handle())
+        return {};
+    // Under X11 even a shown window may not have been told its frame yet.
+    return handle->frameMargins();
+}
+
+// The frame a hidden native window with these flags gets at once: the real
+// one on platforms that draw frames themselves, none under a window manager.
+QMargins probedFrame(Qt::WindowFlags flags)
+{
+    static QHash<int, QMargins> probed;
+    const auto key = int(flags);
+    if (!probed.contains(key)) {
+        QWindow probe;
+        probe.setFlags(flags);
+        probe.create();
+        probed.insert(key, probe.frameMargins());
+    }
+    return probed.value(key);
+}
+
+// Runs a window's placing once more when its real frame is first reported
+// in the normal window state. It checks on the window's own events and,
+// because a frame may be reported without an event of its own, for a short
+// while after each of them.
+class FramePlacement : public QObject
+{
+public:
+    FramePlacement(QWidget *window, std::function<void()> place)
+        : QObject(window), m_window(window), m_place(std::move(place))
+    {
+        window->installEventFilter(this);
+        m_timer.setInterval(50);
+        connect(&m_timer, &QTimer::timeout, this, &FramePlacement::check);
+        if (window->isVisible())
+            watch();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
+        case QEvent::WindowStateChange:
+            watch();
+            // A platform that draws frames itself knows the frame by now.
+            if (event->type() == QEvent::Show)
+                place();
+            break;
+        case QEvent::Hide:
+            m_timer.stop();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int WatchTicks = 40; // two seconds
+
+    void watch()
+    {
+        m_ticksLeft = WatchTicks;
+        m_timer.start();
+    }
+
+    void check()
+    {
+        if (--m_ticksLeft <= 0)
+            m_timer.stop();
+        place();
+    }
+
+    void place()
+    {
+        if (!m_window || !m_window->isVisible()
+            || (m_window->windowState()
+                & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+            || !frameReported(m_window))
+            return;
+        m_timer.stop();
+        m_window->removeEventFilter(this);
+        const std::function<void()> placeAgain = std::move(m_place);
+        setParent(nullptr); // no longer pending
+        deleteLater();
+        placeAgain();
+    }
+
+    QPointer<QWidget> m_window;
+    std::function<void()> m_place;
+    QTimer m_timer;
+    int m_ticksLeft = 0;
+};
+
 } // namespace
 
 QMargins frameMargins(QWidget *window)
 {
     if (!window || !window->isWindow())
         return {};
-    window->winId(); // creates the native window
-    const QMargins margins = window->windowHandle()->frameMargins();
-    // Under X11 even a shown window may not have been told its frame yet:
-    // only a frame actually reported counts.
-    if (!margins.isNull()) {
-        learnedFrames().insert(frameKind(window), margins);
-        return margins;
+    const QMargins reported = reportedFrame(window);
+    if (!reported.isNull()) {
+        learnedFrames().insert(frameKind(window), reported);
+        return reported;
     }
     if (window->windowFlags() & Qt::FramelessWindowHint)
         return {};
+    const QMargins probed = probedFrame(window->windowFlags());
+    if (!probed.isNull())
+        return probed;
     if (learnedFrames().contains(frameKind(window)))
         return learnedFrames().value(frameKind(window));
     // No window of this kind has shown a frame yet: another shown window's
     // (usually the main window's) is a closer guess than none.
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget *other : windows) {
-        if (other != window && other->isVisible() && other->windowHandle()) {
-            const QMargins seen = other->windowHandle()->frameMargins();
+        if (other != window && other->isVisible()) {
+            const QMargins seen = reportedFrame(other);
             if (!seen.isNull())
                 return seen;
         }
     }
     return {};
+}
+
+bool frameReported(QWidget *window)
+{
+    if (!window || !window->isWindow())
+        return false;
+    if (!reportedFrame(window).isNull())
+        return true;
+    // A frameless window, or a platform without frames, has nothing to wait
+    // for once the window is shown.
+    return window->isVisible() && window->windowHandle()
+           && ((window->windowFlags() & Qt::FramelessWindowHint)
+               || QGuiApplication::platformName() == QLatin1String("offscreen")
+               || QGuiApplication::platformName() == QLatin1String("minimal"));
 }
 
 int outerWidth(QWidget *window)
@@ -69,4 +187,40 @@ void setOuterSize(QWidget *window, int width, int height)
 {
     const QMargins m = frameMargins(window);
     window->resize(qMax(0, width - m.left() - m.right()), qMax(0, height - m.top() - m.bottom()));
+}
+
+void moveFrame(QWidget *window, const QPoint &topLeft)
+{
+    // Through the client area's position: Qt's own move() takes the frame
+    // into account only once it has refreshed its idea of the frame, and
+    // before a native window exists it leaves the frame to the platform.
+    const QMargins m = frameMargins(window);
+    window->setGeometry(QRect(topLeft + QPoint(m.left(), m.top()), window->size()));
+}
+
+namespace {
+
+FramePlacement *pendingPlacement(QWidget *window)
+{
+    for (QObject *child : window->children())
+        if (auto *placement = dynamic_cast<FramePlacement *>(child))
+            return placement;
+    return nullptr;
+}
+
+} // namespace
+
+bool framePlacementPending(QWidget *window)
+{
+    return window && pendingPlacement(window);
+}
+
+void placeByFrame(QWidget *window, const std::function<void()> &place)
+{
+    place();
+    if (!frameReported(window)) {
+        // A newer placing replaces one still waiting.
+        delete pendingPlacement(window);
+        new FramePlacement(window, place);
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include <QMargins>
+#include <QPoint>
 #include <QSize>
 
 class QWidget;
@@ -10,14 +13,21 @@ class QWidget;
 // A form's Left and Top are its frame's position, which is what Qt's pos()
 // and move() use for windows. Its Width and Height are outer sizes, while
 // Qt's size(), resize() and minimum sizes are those of the client area. The
-// two differ by the window manager's frame, which Qt knows only once the
-// platform reports it. Asking creates the window's native handle, which is
-// enough for platforms that decorate windows themselves (offscreen gives
-// every framed window 2 pixels each side). Under X11 the window manager
-// tells the frame only after mapping; until then we use the frame last seen
-// on a window of the same kind (tool windows and normal windows differ),
-// else that of another shown window, or none before any has been shown.
+// two differ by the frame, which Qt knows only once the platform reports
+// it: platforms that decorate windows themselves (offscreen) know it as soon
+// as a native window exists, while under X11 the window manager tells it
+// only after the window is mapped.
+//
+// Asking never creates the window's own native window: once that exists,
+// Qt's move() on a hidden window places its client area instead of its
+// frame. A frame not reported yet is the one expected: that of a hidden probe
+// window of the same kind (exact where the platform draws frames), else the
+// frame last reported for a window of the same kind, else another shown
+// window's, else none.
 QMargins frameMargins(QWidget *window);
+
+// Whether the platform has reported the window's real frame.
+bool frameReported(QWidget *window);
 
 int outerWidth(QWidget *window);
 int outerHeight(QWidget *window);
@@ -25,3 +35,17 @@ QSize outerSize(QWidget *window);
 
 // Resizes the window so that its outer size becomes the given one.
 void setOuterSize(QWidget *window, int width, int height);
+
+// Moves the window so that its frame's top-left corner is at topLeft, with
+// the frame reported or, until then, expected.
+void moveFrame(QWidget *window, const QPoint &topLeft);
+
+// Sizes and places a window in outer terms. place runs now, with the frame
+// expected, and once more when the platform first reports the window's real
+// frame while the window is in its normal state (neither maximised,
+// minimised nor full screen), so that an expected frame that was wrong is
+// put right. A window shown maximised has it run when it is first restored.
+void placeByFrame(QWidget *window, const std::function<void()> &place);
+
+// Whether placeByFrame still waits for the window's real frame.
+bool framePlacementPending(QWidget *window);

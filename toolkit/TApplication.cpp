@@ -4,13 +4,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
-
-#include "PlainText.h"
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include "Exceptions.h"
+#include "PlainText.h"
 
 TApplication *TApplication::instance()
 {
@@ -151,12 +152,81 @@ void TApplication::handleException(QObject *sender, const std::exception &error)
     messageBox(text, QCoreApplication::applicationName(), MB_OK | MB_ICONHAND);
 }
 
+namespace {
+
+// Keeps a message box in front of the program's other windows while it is
+// open: whenever another window of the program is shown, mapped by the
+// window manager (its first expose) or activated, the box is raised and
+// activated again.
+class BoxInFront : public QObject
+{
+public:
+    explicit BoxInFront(QWidget *box) : m_box(box)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (isOtherWindow(watched))
+                bringBoxToFront();
+            break;
+        case QEvent::Expose:
+            if (auto *window = qobject_cast<QWindow *>(watched);
+                window && window != m_box->windowHandle() && window->isExposed()
+                && !m_exposed.contains(window)) {
+                m_exposed.insert(window);
+                bringBoxToFront();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool isOtherWindow(QObject *watched) const
+    {
+        if (!watched->isWidgetType() || watched == m_box)
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        return widget->isWindow() && widget->windowType() != Qt::Popup
+               && widget->windowType() != Qt::ToolTip;
+    }
+
+    // Queued: the other window comes to the front first; the box follows
+    // it there.
+    void bringBoxToFront()
+    {
+        QTimer::singleShot(0, m_box, [box = m_box] {
+            if (box && box->isVisible()) {
+                box->raise();
+                box->activateWindow();
+            }
+        });
+    }
+
+    QPointer<QWidget> m_box;
+    QSet<QWindow *> m_exposed;
+};
+
+} // namespace
+
 int TApplication::messageBox(const QString &text, const QString &caption, unsigned flags)
 {
     if (m_messageBoxHook)
         return m_messageBoxHook(text, caption, flags);
 
-    QMessageBox box(m_mainForm);
+    // No parent: under X11 the box is then a transient of the whole
+    // program, which window managers keep above all its windows, the
+    // stay-on-top ones included; a transient of the main window only stays
+    // above that one.
+    QMessageBox box;
     // Messages quote names and driver figures: shown as written, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -182,8 +252,11 @@ int TApplication::messageBox(const QString &text, const QString &caption, unsign
     }
     const int defaultIndex = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(defaultIndex)));
-    if (flags & MB_TOPMOST)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Modal: a box hidden behind one of our stay-on-top windows would leave
+    // the program looking frozen. So every box stays on top itself, and comes
+    // back to the front with the focus whenever another window opens.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    BoxInFront inFront(&box);
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     if (index < 0) // closed by Esc or the close box

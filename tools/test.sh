@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite headless, in
-# three passes that all run even when one fails:
-#   1. the normal build (build/, or BUILD_DIR);
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# passes that all run even when one fails:
+#   1. the normal build (build/, or BUILD_DIR), unit tests offscreen;
+#   2. the unit tests of that build again on a private X server with a
+#      window manager (Xvfb and openbox, QT_QPA_PLATFORM=xcb);
+#   3. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-asan/, or ASAN_BUILD_DIR); any sanitizer report, leaks included,
 #      fails its test;
-#   3. the fuzzers for FUZZ_SECONDS each (default 30; 0 skips them).
+#   4. the fuzzers for FUZZ_SECONDS each (default 30; 0 skips them).
 # Exits non-zero when any pass failed.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +18,8 @@ failed=()
 echo "== normal build"
 if "$top/tools/build.sh"; then
     (cd "${BUILD_DIR:-$top/build}" && ctest --output-on-failure -j2) || failed+=(tests)
+    echo "== unit tests on an X server with a window manager"
+    "$top/tools/xcb-tests.sh" "${BUILD_DIR:-$top/build}" || failed+=(xcb-tests)
 else
     failed+=(build)
 fi

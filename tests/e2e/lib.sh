@@ -313,3 +313,27 @@ dark_pixels() {
         sed -n 's/^[0-9]*,[0-9]*: *(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' |
         awk '$1 < 90 && $2 < 90 && $3 < 90 { n++ } END { print n + 0 }'
 }
+
+# ---- Frames as the window manager has them -------------------------------
+
+# Sets FX, FY, FW, FH: a window's outer (frame) geometry on the screen, from
+# its client area and the manager's frame extents.
+frame_geometry() {
+    window_geometry "$1" || return 1
+    local left right top bottom
+    read -r left right top bottom <<<"$(frame_extents "$1")"
+    [ -n "$bottom" ] || return 1
+    FX=$((X - left)) FY=$((Y - top))
+    FW=$((WIDTH + left + right)) FH=$((HEIGHT + top + bottom))
+}
+
+# The window manager's work area: "x y width height" of the first desktop.
+work_area() {
+    xprop -root _NET_WORKAREA | sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p'
+}
+
+# The window's _NET_WM_STATE atoms, comma-separated (empty for none).
+wm_state() { xprop -id "$1" _NET_WM_STATE | sed -n 's/.*= *//p' | tr -d ' '; }
+
+# Whether the window is mapped and viewable (not iconified, not withdrawn).
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
