@@ -135,7 +135,9 @@ void TPopupForm::closeEvent(QCloseEvent *event)
 
 void TPopupForm::enterEvent(QEnterEvent *event)
 {
-    if (m_frameWatch) {
+    // An enter can arrive late, after the pointer has gone on: only a
+    // pointer that is really back in the client area ends the watch.
+    if (m_frameWatch && geometry().contains(QCursor::pos())) {
         killTimer(m_frameWatch);
         m_frameWatch = 0;
     }

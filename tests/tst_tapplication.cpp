@@ -203,9 +203,10 @@ void tst_TApplication::messageBoxStaysInFrontOfStayOnTopWindows()
         if (!box)
             return;
         boxStaysOnTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
-        QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
+        const bool boxTookFocus =
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
         onTop.show();
-        boxActiveAfterOnTopOpened = QTest::qWaitForWindowExposed(&onTop)
+        boxActiveAfterOnTopOpened = boxTookFocus && QTest::qWaitForWindowExposed(&onTop)
             && QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
         box->button(QMessageBox::Ok)->click();
     });

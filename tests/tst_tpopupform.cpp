@@ -457,7 +457,17 @@ void tst_TPopupForm::heldPopupLeftThroughItsFrameCloses()
     QApplication::sendEvent(popup, &leftClient);
     QVERIFY(popup->isVisible());
 
-    QCursor::setPos(frame.bottomRight() + QPoint(30, 30));
+    // Off the frame on whichever side the screen has room: a scaled screen
+    // is small, and a pointer set past its edge stays on it.
+    const QRect screen = popup->screen()->geometry();
+    const QPoint offFrame[] = {frame.bottomRight() + QPoint(30, 30),
+                               frame.topLeft() - QPoint(30, 30),
+                               QPoint(frame.left() - 30, frame.bottom() + 30),
+                               QPoint(frame.right() + 30, frame.top() - 30)};
+    const auto away = std::find_if(std::begin(offFrame), std::end(offFrame),
+                                   [&](const QPoint &p) { return screen.contains(p); });
+    QVERIFY(away != std::end(offFrame));
+    QCursor::setPos(*away);
     QTRY_VERIFY(!popup->isVisible());
     QVERIFY(!f.clock->FLit);
 }

@@ -92,7 +92,9 @@ start_app() {
 
 app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
 
-_find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+# sed, not head: head ends at the first line, and with pipefail an xdotool
+# that then meets the closed pipe fails the lookup.
+_find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | sed -n 1p; }
 _window_found() { [ -n "$(_find_window "$1")" ]; }
 
 # Prints the id of the visible window titled exactly NAME.
@@ -146,7 +148,7 @@ screenshot() { "$IM_IMPORT" -window root "$1"; }
 # Prints "r g b" of one pixel of an image file.
 pixel_at() {
     "$IM_CONVERT" "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
-        sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' | head -n1
+        sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' | sed -n 1p
 }
 
 # Counts pixels that differ by more than FUZZ between a WxH block of image
@@ -236,7 +238,7 @@ app_windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | sort
 wait_new_window() {
     local before=$1 timeout=${2:-10} deadline=$((SECONDS + ${2:-10})) id
     while ((SECONDS < deadline)); do
-        id=$(comm -13 <(echo "$before") <(app_windows) | head -n1)
+        id=$(comm -13 <(echo "$before") <(app_windows) | sed -n 1p)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done

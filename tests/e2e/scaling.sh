@@ -155,12 +155,10 @@ for scale in 1 1.25 1.5 2; do
     ((worst <= 7)) ||
         { e2e_log "scale $scale: a circle is not over its place"; failures=$((failures + 1)); }
 
-    # The clock circle's popup: its corner less the panel's place in the
-    # client area, in logical pixels, is the same at every scale. The
+    # The clock circle's popup opens beside its circle: its corner less the
+    # photograph's, in logical pixels, is the same at every scale. The
     # corner is the outer one where the popup's frame is placed, the client
     # area's where the frame is left to the window manager (both in turn).
-    menu_top=$below_menu
-    main_x=$X
     cx=$(awk -v l="$left" -v s="$scale" 'BEGIN { printf "%d", l + (511 + 16) * s }')
     cy=$(awk -v t="$top" -v s="$scale" 'BEGIN { printf "%d", t + (127 + 7) * s }')
     move_pointer "$cx" "$cy"
@@ -168,9 +166,9 @@ for scale in 1 1.25 1.5 2; do
     window_geometry "$popup"
     read -r fl _ ft _ <<<"$(frame_extents "$popup")"
     logical_offset() {
-        awk -v px="$1" -v py="$2" -v l="$left" -v t="$top" -v mx="$main_x" -v my="$menu_top" \
-            -v s="$scale" \
-            'BEGIN { printf "%d %d", (px - (l - mx)) / s + 0.5, (py - (t - my)) / s + 0.5 }'
+        awk -v px="$1" -v py="$2" -v l="$left" -v t="$top" -v s="$scale" '
+            function round(v) { return v < 0 ? -int(-v + 0.5) : int(v + 0.5) }
+            BEGIN { printf "%d %d", round((px - l) / s), round((py - t) / s) }'
     }
     offsets="$(logical_offset $((X - ${fl:-0})) $((Y - ${ft:-0}))) $(logical_offset "$X" "$Y")"
     e2e_log "scale $scale: popup at ($X, $Y), logical offsets (outer, client) $offsets"
