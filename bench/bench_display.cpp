@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 
 #include "FirstPaintRun.h"
+#include "Median.h"
 
 namespace {
 
@@ -106,15 +107,6 @@ void BM_PairedOnX11(benchmark::State &state)
 
 BENCHMARK(BM_PairedOnX11)->UseManualTime()->Iterations(1)->Repetitions(21)
     ->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 } // namespace
 

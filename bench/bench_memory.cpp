@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "FirstPaintRun.h"
+#include "Median.h"
 
 namespace {
 
@@ -60,15 +61,6 @@ BENCHMARK(BM_PeakMemorySettings)->Iterations(1)->Repetitions(7)->Unit(benchmark:
 BENCHMARK(BM_PeakMemoryBareQt)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryBareQtMenuBar)->Iterations(1)->Repetitions(7)
     ->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include <jpeglib.h>
 
 #include "FirstPaintRun.h"
+#include "Median.h"
 #include "JpegDecoder.h"
 
 namespace {
@@ -104,12 +105,6 @@ void startupRatio2Paired(benchmark::State &state, const char *exe)
         singles.push_back(one);
         state.SetIterationTime(two);
     }
-    const auto median = [](std::vector<double> v) {
-        if (v.empty())
-            return 0.0;
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
     state.counters["pair_ratio"] = median(ratios);
     state.counters["ratio1_ms"] = median(singles) * 1000;
 }
