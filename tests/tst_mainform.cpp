@@ -897,6 +897,9 @@ void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
     // Under a window manager the window is centred again once its frame is
     // known; the user's move comes after that.
     QTRY_VERIFY(!framePlacementPending(window));
+    // A window manager places a window it maps and reports its frame before
+    // the first expose: a move sent earlier would be undone by its placement.
+    QTRY_VERIFY(frameReported(window) && window->windowHandle()->isExposed());
 
     const QRect moved(window->geometry().topLeft() + QPoint(37, 23),
                       window->size() + QSize(40, 30));
@@ -925,7 +928,10 @@ void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
     QCOMPARE(shows, 0);
     QVERIFY(window->isVisible());
     QCOMPARE(window->geometry(), moved);
-    QCOMPARE(QApplication::activeWindow(), form);
+    // The command must not pull its window in front. (A window manager may
+    // hand the focus among our other windows on its own; that is not this
+    // command's doing.)
+    QVERIFY(QApplication::activeWindow() != window);
 }
 
 // The application outlives the main window: an idle moment after the window
