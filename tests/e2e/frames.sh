@@ -210,8 +210,15 @@ e2e_log "maximised by the window manager, the popup came back to $(frame_text)"
 
 spy_state "$popup" "$E2E_TMP/min.log"
 spy_state "$wid" "$E2E_TMP/main.log"
+min_before=$(wc -l <"$E2E_TMP/min.log")
 xdotool windowminimize "$popup"
-poll 10 grep -q HIDDEN "$E2E_TMP/min.log" ||
+# xprop reads the state when told of a change: when the program has undone
+# the minimising by then, it prints the state undone, yet the line itself
+# shows that the window manager changed it.
+minimised() {
+    grep -q HIDDEN "$E2E_TMP/min.log" || (($(wc -l <"$E2E_TMP/min.log") > min_before))
+}
+poll 10 minimised ||
     e2e_fail "the window manager did not minimise the popup: $(cat "$E2E_TMP/min.log")"
 poll 10 back_to_normal || e2e_fail "the popup stayed minimised: $(wm_state "$popup")"
 main_shown() {

@@ -98,10 +98,16 @@ _find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | sed -
 _window_found() { [ -n "$(_find_window "$1")" ]; }
 
 # Prints the id of the visible window titled exactly NAME.
+# The id comes from the lookup that found the window: a second lookup could
+# miss a window that is unmapped for a moment while it is being placed.
 wait_window() {
-    local name=$1 timeout=${2:-$E2E_TIMEOUT}
-    poll "$timeout" _window_found "$name" || e2e_fail "no window titled '$name'"
-    _find_window "$name"
+    local name=$1 timeout=${2:-$E2E_TIMEOUT} deadline id
+    deadline=$((SECONDS + timeout))
+    until id=$(_find_window "$name") && [ -n "$id" ]; do
+        ((SECONDS >= deadline)) && e2e_fail "no window titled '$name'"
+        sleep 0.1
+    done
+    echo "$id"
 }
 
 # Sets X, Y (client area on the screen), WIDTH, HEIGHT of a window. (xdotool's
