@@ -200,9 +200,16 @@ back_to_normal() {
         [ "$FX $FY $FW $FH" = "$normal" ]
 }
 
+# xprop reads the state when told of a change: when the program has undone
+# the change by then, it prints the state undone, yet the line itself shows
+# that the window manager made the change.
+state_changed() { # log lines-before word
+    grep -q "$3" "$1" || (($(wc -l <"$1") > $2))
+}
 spy_state "$popup" "$E2E_TMP/max.log"
+max_before=$(wc -l <"$E2E_TMP/max.log")
 wmctrl -i -r "$popup" -b add,maximized_vert,maximized_horz
-poll 10 grep -q MAXIMIZED "$E2E_TMP/max.log" ||
+poll 10 state_changed "$E2E_TMP/max.log" "$max_before" MAXIMIZED ||
     e2e_fail "the window manager did not maximise the popup: $(cat "$E2E_TMP/max.log")"
 poll 10 back_to_normal || e2e_fail "the popup stayed maximised: $(wm_state "$popup"), $(frame_text)"
 kill "$SPY_PID"
@@ -212,13 +219,7 @@ spy_state "$popup" "$E2E_TMP/min.log"
 spy_state "$wid" "$E2E_TMP/main.log"
 min_before=$(wc -l <"$E2E_TMP/min.log")
 xdotool windowminimize "$popup"
-# xprop reads the state when told of a change: when the program has undone
-# the minimising by then, it prints the state undone, yet the line itself
-# shows that the window manager changed it.
-minimised() {
-    grep -q HIDDEN "$E2E_TMP/min.log" || (($(wc -l <"$E2E_TMP/min.log") > min_before))
-}
-poll 10 minimised ||
+poll 10 state_changed "$E2E_TMP/min.log" "$min_before" HIDDEN ||
     e2e_fail "the window manager did not minimise the popup: $(cat "$E2E_TMP/min.log")"
 poll 10 back_to_normal || e2e_fail "the popup stayed minimised: $(wm_state "$popup")"
 main_shown() {
