@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "EventLoopWait.h"
+#include "WindowFocus.h"
 #include "FormGeometry.h"
 #include "Messages.h"
 #include "TApplication.h"
@@ -14,7 +15,6 @@
 #include "TBoardImage.h"
 #include "TComboBox.h"
 #include "TLabel.h"
-#include "FormGeometry.h"
 #include "TMainForm.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
@@ -672,8 +672,7 @@ void tst_MainForm::reactivatedPopupKeepsTheDrawingsItem()
     QWidget *popup = form->ClockPanel->window();
     QVERIFY(popup != form);
     QTRY_VERIFY(popup->isVisible());
-    popup->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(popup));
+    QVERIFY(activateAndWait(popup));
     QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X1"));
 
@@ -681,11 +680,9 @@ void tst_MainForm::reactivatedPopupKeepsTheDrawingsItem()
     QCOMPARE(form->ClockJumper->JumperState(), jsRight);
     QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X4"));
 
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    QTRY_VERIFY(!form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
-    popup->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(popup));
+    QVERIFY(activateAndWait(form));
+    QVERIFY(!form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(activateAndWait(popup));
     QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(form->ClockJumper->JumperState(), jsRight);
     QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X4"));
