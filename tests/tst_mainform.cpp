@@ -902,8 +902,7 @@ void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
                       window->size() + QSize(40, 30));
     window->setGeometry(moved);
     QTRY_COMPARE(window->geometry(), moved);
-    form->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), form);
+    QVERIFY(activateAndWait(form));
 
     int shows = 0;
     struct ShowCounter : QObject

@@ -4,6 +4,7 @@
 #include "Anchors.h"
 #include "FormGeometry.h"
 #include "HighlightFixture.h"
+#include "WindowFocus.h"
 #include "TApplication.h"
 
 class tst_TPopupForm : public QObject
@@ -287,7 +288,7 @@ void tst_TPopupForm::activationCallsPanelEventsAndLightsCircles()
     open(f.proto1);
     QTRY_COMPARE(activated, 2);
     QVERIFY(f.proto1->FPopupActive);
-    f.window->activateWindow();
+    QVERIFY(activateAndWait(f.window));
     QTRY_COMPARE(deactivated, 2);
     QVERIFY(!f.proto0->FPopupActive);
     QVERIFY(!f.proto1->FPopupActive);
