@@ -13,6 +13,7 @@
 #include "CardDriver.h"
 #include "TApplication.h"
 #include "TSetupSupporter.h"
+#include "RunBenchmarks.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ BENCHMARK(BM_SetupWithCardCount)->Arg(3)->Arg(256)->Arg(2147483647)->UseManualTi
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!runBenchmarks(&argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     return 0;
 }

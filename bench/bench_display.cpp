@@ -24,6 +24,7 @@
 
 #include "FirstPaintRun.h"
 #include "Median.h"
+#include "RunBenchmarks.h"
 
 namespace {
 
@@ -112,11 +113,8 @@ BENCHMARK(BM_PairedOnX11)->UseManualTime()->Iterations(1)->Repetitions(21)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!runBenchmarks(&argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (!g_timeRatios.empty()) {
         std::printf("on X11, program / same-content yardstick, medians of %zu pairs: "
                     "start-up %.3f, peak memory %.3f\n",

@@ -16,6 +16,7 @@
 
 #include "FirstPaintRun.h"
 #include "Median.h"
+#include "RunBenchmarks.h"
 
 namespace {
 
@@ -66,11 +67,8 @@ BENCHMARK(BM_PeakMemoryBareQtMenuBar)->Iterations(1)->Repetitions(7)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!runBenchmarks(&argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     const double ours = median(g_settings);
     const auto print = [ours](const char *yardstick, double bare) {
         if (ours > 0 && bare > 0)

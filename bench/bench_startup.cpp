@@ -25,6 +25,7 @@
 #include "FirstPaintRun.h"
 #include "Median.h"
 #include "JpegDecoder.h"
+#include "RunBenchmarks.h"
 
 namespace {
 
@@ -223,12 +224,9 @@ void printRatio(const MedianReporter &reporter, const char *what, const std::str
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(&argc, argv, &reporter))
+        return 1;
     printRatio(reporter, "start-up to first paint, program / bare Qt window",
                "BM_StartupSettings", "BM_StartupBareQt");
     printRatio(reporter, "start-up to first paint, program / bare Qt window with a menu bar",

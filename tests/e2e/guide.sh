@@ -82,11 +82,7 @@ done
 # ---- The Settings menu lists the four options in order; choosing an entry
 # opens its popup pinned, choosing it again (now checked) closes it.
 open_settings_menu() {
-    local before
-    focus_window "$wid"
-    before=$(app_windows)
-    xdotool key --clearmodifiers alt+s
-    MENU=$(wait_new_window "$before" 10) || e2e_fail "alt+s opened no menu"
+    MENU=$(open_menu "$wid" s) || e2e_fail "alt+s opened no menu"
 }
 choose_entry() {
     local k

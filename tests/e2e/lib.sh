@@ -269,6 +269,16 @@ click_close_box() {
     xdotool mousemove "$((X + WIDTH + right - 8))" "$((Y - top / 2))" click 1
 }
 
+# Opens a menu of a window's menu bar from the keyboard (Alt and the
+# menu's mnemonic letter), waits until it is on the screen and prints its id.
+open_menu() {
+    focus_window "$1"
+    local before
+    before=$(app_windows)
+    xdotool key --clearmodifiers "alt+$2"
+    wait_new_window "$before" 10
+}
+
 # Gives the keyboard to a window (the manager may refuse the active state).
 focus_window() {
     timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null ||

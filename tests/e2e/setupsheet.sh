@@ -41,10 +41,7 @@ poll 10 rs422_fitted || e2e_fail "RS-422 was not chosen in the popup"
 e2e_log "RS-422 chosen in the protocol popup"
 
 # ---- File > Export Setup Sheet as PDF from the keyboard: alt+f, then D.
-focus_window "$wid"
-before=$(app_windows)
-xdotool key --clearmodifiers alt+f
-wait_new_window "$before" 10 >/dev/null || e2e_fail "alt+f opened no menu"
+open_menu "$wid" f >/dev/null || e2e_fail "alt+f opened no menu"
 xdotool key d
 dialog=$(wait_window "Export Setup Sheet as PDF" 10) || exit 1
 focus_window "$dialog"

@@ -83,10 +83,7 @@ e2e_log "the tour's popup stays open: pinned"
 
 # ---- Its Settings entry carries the check mark, the others none. The check
 # column is the strip left of the entries' captions.
-focus_window "$wid"
-before=$(app_windows)
-xdotool key --clearmodifiers alt+s
-menu=$(wait_new_window "$before" 10) || e2e_fail "alt+s opened no menu"
+menu=$(open_menu "$wid" s) || e2e_fail "alt+s opened no menu"
 check_marks() {
     screenshot "$E2E_TMP/menu.png" || return 1
     window_geometry "$menu" || return 1
@@ -108,11 +105,7 @@ poll 10 eval '[ -z "$(comm -12 <(echo "$menu") <(app_windows))" ]' ||
 
 # ---- Help > How to use this program, Help > Technical Support.
 help_command() { # mnemonic of the entry
-    local before
-    focus_window "$wid"
-    before=$(app_windows)
-    xdotool key --clearmodifiers alt+h
-    wait_new_window "$before" 10 >/dev/null || e2e_fail "alt+h opened no menu"
+    open_menu "$wid" h >/dev/null || e2e_fail "alt+h opened no menu"
     xdotool key "$1"
 }
 # Done closes the tour's popup first, so that Esc below has a tour to start.
@@ -137,10 +130,7 @@ keep_shot "$E2E_TMP/tech.png" support-technical "$tech"
 e2e_log "Help > Technical Support shows its window"
 
 # ---- File > Exit ends the program, its windows with it.
-focus_window "$wid"
-before=$(app_windows)
-xdotool key --clearmodifiers alt+f
-wait_new_window "$before" 10 >/dev/null || e2e_fail "alt+f opened no menu"
+open_menu "$wid" f >/dev/null || e2e_fail "alt+f opened no menu"
 xdotool key e
 wait_exit 10
 e2e_log "File > Exit ended the program"
