@@ -539,25 +539,43 @@ void tst_SetupSheet::paperFollowsTheLocale()
 
 void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName_data()
 {
-    QTest::addColumn<bool>("withDocuments");
-    QTest::newRow("documents folder") << true;
-    QTest::newRow("no documents folder: home") << false;
+    QTest::addColumn<QString>("home");
+    QTest::newRow("documents folder") << "documents";
+    QTest::newRow("no documents folder: home") << "home";
+    // Qt stands in the root folder for a home it is not told: the dialog
+    // would propose a name in "/" or in a folder that is not there.
+    QTest::newRow("HOME unset: current folder") << "unset";
+    QTest::newRow("HOME empty: current folder") << "empty";
+    QTest::newRow("HOME missing: current folder") << "missing";
 }
 
 void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName()
 {
-    QFETCH(bool, withDocuments);
+    QFETCH(QString, home);
     QCOMPARE(TGuideSheet::FileName(*form), QStringLiteral("twinport-2-setup-sheet.pdf"));
-    // A home of the test's own, with or without its documents folder.
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
+    // A home of the test's own, with or without its documents folder, and a
+    // current folder of its own.
+    QTemporaryDir homeDir;
+    QTemporaryDir currentDir;
+    QVERIFY(homeDir.isValid() && currentDir.isValid());
     const QByteArray oldHome = qgetenv("HOME");
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
-    if (withDocuments)
-        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
-    const QString folder = withDocuments ? home.filePath("Documents") : home.path();
+    const QString oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(currentDir.path()));
+    if (home == "unset")
+        qunsetenv("HOME");
+    else if (home == "empty")
+        qputenv("HOME", QByteArray());
+    else if (home == "missing")
+        qputenv("HOME", QFile::encodeName(homeDir.filePath("nonexistent")));
+    else
+        qputenv("HOME", QFile::encodeName(homeDir.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(homeDir.filePath(".config")));
+    if (home == "documents")
+        QVERIFY(QDir(homeDir.path()).mkdir(QStringLiteral("Documents")));
+    const QString folder = home == "documents" ? homeDir.filePath("Documents")
+                           : home == "home"    ? homeDir.path()
+                                               : currentDir.path();
     const QString expected = QDir(folder).filePath("twinport-2-setup-sheet.pdf");
     const QString proposed = TSheetPrinting::DefaultPath(*form);
 
@@ -583,6 +601,7 @@ void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName()
     qputenv("XDG_CONFIG_HOME", oldConfig);
     if (oldConfig.isEmpty())
         qunsetenv("XDG_CONFIG_HOME");
+    QDir::setCurrent(oldCurrent);
 
     QCOMPARE(proposed, expected);
     QCOMPARE(title, QStringLiteral("Export Setup Sheet as PDF"));
