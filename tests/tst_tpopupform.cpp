@@ -1,3 +1,4 @@
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +28,7 @@ private slots:
     void linesWrittenLaterDoNotReachMemo();
     void activationCallsPanelEventsAndLightsCircles();
     void closingHidesAndKeepsWindow();
+    void closingClosesTheDescriptionsContextMenu();
     void showingVisiblePopupKeepsPin();
     void sameTitleUnderAnotherParentFindsFirstPopup();
     void menuDropDownIsNoPopup();
@@ -313,6 +315,34 @@ void tst_TPopupForm::closingHidesAndKeepsWindow()
 
 // Showing a popup that is already visible only raises it: a pinned popup
 // must not lose its pin when a linked circle is entered.
+// The description's Copy / Select All menu is a window of its own: closed
+// with the popup, not left over the photograph.
+void tst_TPopupForm::closingClosesTheDescriptionsContextMenu()
+{
+    Application(); // as at the program's start
+    HighlightFixture f;
+    QVERIFY(f.show());
+    QPointer<TPopupForm> popup = open(f.proto0);
+    QVERIFY(popup);
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QWidget *viewport = popup->StatusMemo->viewport();
+    const QPoint at = viewport->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+    QPointer<QMenu> menu;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<QMenu *>(widget); candidate && candidate->isVisible())
+            menu = candidate;
+    QVERIFY(menu);
+    QVERIFY(menu->actions().size() > 1);
+
+    popup->close();
+    QVERIFY(!popup->isVisible());
+    QVERIFY(!menu || !menu->isVisible());
+    // It was made to go when closed.
+    QTRY_VERIFY(menu.isNull());
+}
+
 void tst_TPopupForm::showingVisiblePopupKeepsPin()
 {
     HighlightFixture f;

@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <QWidget>
 
+#include "ContextMenus.h"
 #include "Exceptions.h"
 #include "PlainText.h"
 
@@ -29,6 +30,7 @@ TApplication::TApplication(QObject *parent)
                 this, &TApplication::onAboutToBlock);
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, &TApplication::onAwake);
     }
+    closeContextMenusWithTheirWindows();
 }
 
 void TApplication::setMainForm(QWidget *form)
