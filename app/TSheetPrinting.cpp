@@ -67,7 +67,7 @@ bool TSheetPrinting::SavePdf(TMainForm *form, const QString &fileName)
     if (sheet.SavePdf(fileName, TSetupSheet::DefaultLayout(QLocale()), error))
         return true;
     Application()->messageBox(
-        QStringLiteral("The setup sheet could not be saved as \"%1\".\n\n%2")
+        QStringLiteral("The setup sheet could not be saved as \"%1\".\n\n%2.")
             .arg(QDir::toNativeSeparators(fileName), error),
         ExportTitle(), MB_OK | MB_ICONEXCLAMATION);
     return false;

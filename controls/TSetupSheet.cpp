@@ -416,7 +416,7 @@ bool TSetupSheet::SavePdf(const QString &fileName, const QPageLayout &layout,
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     if (!WritePdf(pdf, layout)) {
-        error = QStringLiteral("The page could not be drawn.");
+        error = QStringLiteral("The page could not be drawn");
         return false;
     }
     return WriteFileSafely(fileName, pdf.data(), error);

@@ -64,9 +64,9 @@ public:
 
     // Writes the one-page PDF, fonts embedded, onto an open device.
     bool WritePdf(QIODevice &device, const QPageLayout &layout) const;
-    // Writes the PDF to a temporary file beside fileName and renames it
-    // when complete, so a failed write leaves no half-written file under
-    // that name. On failure returns false and says why in error.
+    // Writes the PDF to fileName through WriteFileSafely, so a failed write
+    // leaves no half-written file under that name. On failure returns false
+    // and says why in error, as a fragment without a full stop.
     bool SavePdf(const QString &fileName, const QPageLayout &layout, QString &error) const;
 
     // Where each jumper drawing lands on the page, in points from the

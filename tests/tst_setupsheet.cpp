@@ -444,14 +444,17 @@ void tst_SetupSheet::printedDrawingIsTheControlsOwn()
 void tst_SetupSheet::failedWriteLeavesNoFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("read-only folder") << "read-only";
-    QTest::newRow("folder does not exist") << "missing";
-    QTest::newRow("disk full while writing") << "full";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only folder") << "read-only" << "Permission denied";
+    QTest::newRow("folder does not exist") << "missing" << "No such file or directory";
+    // The stand-in for a full disk below reports its own reason.
+    QTest::newRow("disk full while writing") << "full" << "File too large";
 }
 
 void tst_SetupSheet::failedWriteLeavesNoFile()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     QDir folder(scratch.path());
@@ -501,6 +504,9 @@ void tst_SetupSheet::failedWriteLeavesNoFile()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().contains(QDir::toNativeSeparators(target)), qPrintable(messages.first()));
     QVERIFY2(messages.first().contains(QStringLiteral("could not be saved")),
+             qPrintable(messages.first()));
+    // The reason of the step that failed, as the system gives it.
+    QVERIFY2(messages.first().endsWith(QStringLiteral("\n\n") + reason + QLatin1Char('.')),
              qPrintable(messages.first()));
     if (kind == "missing") {
         QVERIFY(!QFile::exists(target));

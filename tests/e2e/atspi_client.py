@@ -7,6 +7,7 @@ accessible tree the way a screen reader does.
   atspi_client.py PID state WINDOW NAME  "name: state" of a jumper drawing
   atspi_client.py PID focus WINDOW NAME  focuses the named focusable control
   atspi_client.py PID names WINDOW       role and name of every named control
+  atspi_client.py PID texts WINDOW       the labels of every shown window WINDOW
 
 Exit status 0 on success; 1 with a message on stderr when something is
 missing. Run it with the system's python3, which has pyatspi.
@@ -135,6 +136,19 @@ def main(argv):
         for child in descendants(window(app, args[0])):
             if child.name:
                 print("%s: %s" % (child.getRoleName(), child.name))
+    elif command == "texts":
+        # Message boxes share their title with the dialog that raised them,
+        # which may still exist, hidden.
+        for child in app:
+            try:
+                if child is None or child.name != args[0] or \
+                        not child.getState().contains(pyatspi.STATE_SHOWING):
+                    continue
+            except Exception:
+                continue
+            for control in descendants(child):
+                if control.getRole() == pyatspi.ROLE_LABEL and control.name:
+                    print(control.name)
     else:
         fail("unknown command " + command)
 
