@@ -218,6 +218,9 @@ void tst_FileWriter::writesOnlyOverRegularFiles_data()
     // The file-size limit stands in for a full disk: writes past it fail
     // as they do when the disk has no room left.
     QTest::newRow("disk full") << "file" << false << false << "full" << "File too large" << none;
+    // The temporary file's name must fit where the target's only just fits.
+    QTest::newRow("longest name") << "long-name" << false << false << none << none
+                                  << "out/" + QString(NAME_MAX, QLatin1Char('s'));
     QTest::newRow("missing folder")
         << "missing" << false << false << none << "No such file or directory" << none;
 }
@@ -241,8 +244,9 @@ void tst_FileWriter::writesOnlyOverRegularFiles()
     QVERIFY(QDir().mkdir(out) && QDir().mkdir(elsewhere));
     // Another user must reach the folders.
     QVERIFY(::chmod(QFile::encodeName(scratch.path()).constData(), 0755) == 0);
-    const QString target = setup == "missing" ? scratch.filePath("gone/sheet.pdf")
-                                              : scratch.filePath("out/sheet.pdf");
+    const QString target = setup == "missing"     ? scratch.filePath("gone/sheet.pdf")
+                           : setup == "long-name" ? scratch.filePath(replaced)
+                                                  : scratch.filePath("out/sheet.pdf");
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray pipe = QFile::encodeName(elsewhere + "/pipe");
 

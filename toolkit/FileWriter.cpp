@@ -116,7 +116,8 @@ bool checkExisting(int folder, const QByteArray &name, struct stat &status, bool
 int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray &temporary)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = '.' + name + '.'
+        // Shortened so that it fits where the target's name only just fits.
+        temporary = '.' + name.left(NAME_MAX - 16) + '.'
                     + QByteArray::number(QRandomGenerator::global()->generate(), 36);
         const int fd = ::openat(folder, temporary.constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -239,18 +240,26 @@ bool WriteFileSafely(const QString &fileName, const QByteArray &bytes, QString &
     }
     // Every failure from here on removes the temporary file, keeping the
     // reason of the step that failed.
-    const auto fail = [&](int reason) {
+    const auto refuse = [&](const QString &reason) {
         file.reset();
         ::unlinkat(folder.get(), temporary.constData(), 0);
-        error = reasonOf(reason);
+        error = reason;
         return false;
     };
+    const auto fail = [&](int errorNumber) { return refuse(reasonOf(errorNumber)); };
     if (!writeAll(file.get(), bytes))
         return fail(errno);
     if (exists && !copyMetadata(file.get(), existing, folderPath + '/' + name))
         return fail(errno);
     if (::fsync(file.get()) != 0 || !file.close())
         return fail(errno);
+    // What was checked before writing is what gets replaced: a pipe or a
+    // link put in the file's place meanwhile is not.
+    struct stat now {};
+    if (exists
+        && (::fstatat(folder.get(), name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0
+            || now.st_dev != existing.st_dev || now.st_ino != existing.st_ino))
+        return refuse(QStringLiteral("The file was replaced by another while being written"));
     if (renameOver(folder.get(), temporary, name, exists) != 0)
         return fail(errno);
     // The new entry in the folder reaches the disk too. The file is in place

@@ -12,6 +12,8 @@ class QString;
 // Returns false on failure, leaves whatever was at fileName untouched, and
 // sets error to the reason of the step that failed, as a short fragment such
 // as "No space left on device", for the caller to put into its own sentence.
+// Only when the last step, syncing the folder, fails is the new file already
+// in place; it is reported all the same, as a crash could still lose it.
 //
 // What the name may be:
 // - nothing yet: a new file, with the permissions the umask gives;
