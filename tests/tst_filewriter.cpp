@@ -136,8 +136,9 @@ bool writeEarlier(const QString &path, mode_t mode)
         return false;
     file.close();
     const QByteArray name = QFile::encodeName(path);
-    return ::chmod(name.constData(), mode) == 0
-           && ::setxattr(name.constData(), Attribute, "kept", 4, 0) == 0;
+    // The attribute first: a read-only file takes none from its owner.
+    return ::setxattr(name.constData(), Attribute, "kept", 4, 0) == 0
+           && ::chmod(name.constData(), mode) == 0;
 }
 
 // Whether this process may set the immutable flag on the folder (and clear
@@ -158,9 +159,12 @@ bool canSetImmutable(const QString &folder)
     return can;
 }
 
+// Gives the file to owner, with that user's group (for another user, the
+// group of the same number, as for nobody).
 bool chown(const QString &path, uid_t owner)
 {
-    return ::chown(QFile::encodeName(path).constData(), owner, owner) == 0;
+    const gid_t group = owner == geteuid() ? getegid() : gid_t(owner);
+    return ::chown(QFile::encodeName(path).constData(), owner, group) == 0;
 }
 
 } // namespace
@@ -188,7 +192,7 @@ void tst_FileWriter::writesOnlyOverRegularFiles_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<bool>("root");
-    QTest::addColumn<bool>("asNobody");
+    QTest::addColumn<bool>("asOwner");
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("replaced");
@@ -210,9 +214,9 @@ void tst_FileWriter::writesOnlyOverRegularFiles_data()
     QTest::newRow("read-only file, superuser")
         << "read-only" << true << false << none << none << "out/sheet.pdf";
     QTest::newRow("read-only file, its owner")
-        << "read-only-own" << true << true << none << "Permission denied" << none;
+        << "read-only-own" << false << true << none << "Permission denied" << none;
     QTest::newRow("folder turns read-only before the rename")
-        << "file-own" << true << true << "read-only" << "Permission denied" << none;
+        << "file-own" << false << true << "read-only" << "Permission denied" << none;
     QTest::newRow("folder turns immutable before the rename")
         << "file" << true << false << "immutable" << "Operation not permitted" << none;
     // The file-size limit stands in for a full disk: writes past it fail
@@ -229,13 +233,17 @@ void tst_FileWriter::writesOnlyOverRegularFiles()
 {
     QFETCH(QString, setup);
     QFETCH(bool, root);
-    QFETCH(bool, asNobody);
+    QFETCH(bool, asOwner);
+    // Rows that write as the owner of a file and folder write as another
+    // user when run by the superuser, who would not be refused.
+    const bool superuser = geteuid() == 0;
+    const uid_t owner = superuser ? Nobody : geteuid();
     QFETCH(QString, fault);
     QFETCH(QString, error);
     QFETCH(QString, replaced);
-    if (root && geteuid() != 0)
-        QSKIP("Needs the superuser: to make device nodes, own files for others, "
-              "set the immutable flag or act as another user");
+    if (root && !superuser)
+        QSKIP("Needs the superuser: to make device nodes, give files to others "
+              "or set the immutable flag");
 
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
@@ -255,10 +263,10 @@ void tst_FileWriter::writesOnlyOverRegularFiles()
         const mode_t mode = setup.startsWith("read-only") ? 0444 : 0640;
         QVERIFY(writeEarlier(target, mode));
         if (setup != "file" && setup != "read-only")
-            QVERIFY(chown(target, Nobody));
+            QVERIFY(chown(target, setup == "other-user" ? Nobody : owner));
         // The folder is the owner's to write in: only the file refuses.
         if (setup.endsWith("-own"))
-            QVERIFY(chown(out, Nobody));
+            QVERIFY(chown(out, owner));
     } else if (setup == "link-to-file") {
         QVERIFY(writeEarlier(elsewhere + "/real.pdf", 0600));
         QVERIFY(::symlink("../elsewhere/real.pdf", targetName.constData()) == 0);
@@ -299,10 +307,10 @@ void tst_FileWriter::writesOnlyOverRegularFiles()
     } else {
         if (!fault.isEmpty())
             qputenv("RENAME_FAULT", fault.toLatin1());
-        if (asNobody)
-            QVERIFY(seteuid(Nobody) == 0);
+        if (asOwner && superuser)
+            QVERIFY(seteuid(owner) == 0);
         saved = WriteFileSafely(target, bytes, reason);
-        if (asNobody)
+        if (asOwner && superuser)
             QVERIFY(seteuid(0) == 0);
         qunsetenv("RENAME_FAULT");
         if (!fault.isEmpty())
