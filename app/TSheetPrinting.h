@@ -16,6 +16,9 @@ public:
 
     // Writes the sheet to fileName; on failure shows why and returns false.
     static bool SavePdf(TMainForm *form, const QString &fileName);
+    // Says in a message box that the sheet could not be saved as fileName,
+    // and why (a fragment such as "Permission denied").
+    static void ReportFailure(const QString &fileName, const QString &reason);
 
     // Where the file dialog starts: the sheet's file name in the user's
     // documents folder, else in a folder that exists and takes new files

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -10,6 +12,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "EventLoopWait.h"
@@ -123,6 +126,8 @@ private Q_SLOTS:
     void paperFollowsTheLocale();
     void fileDialogStartsInDocumentsWithTheSheetsName_data();
     void fileDialogStartsInDocumentsWithTheSheetsName();
+    void fileDialogRefusesSpecialFilesBeforeAskingToReplace_data();
+    void fileDialogRefusesSpecialFilesBeforeAskingToReplace();
     void printOpensPreviewThenPrintDialogAndEscCloses();
 
 private:
@@ -616,6 +621,71 @@ void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName()
     // Cancelled: nothing written, nothing said.
     QVERIFY(!QFile::exists(expected));
     QVERIFY(messages.isEmpty());
+}
+
+void tst_SetupSheet::fileDialogRefusesSpecialFilesBeforeAskingToReplace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << "pipe" << "Not a regular file";
+    QTest::newRow("link to a pipe") << "link to a pipe" << "Not a regular file";
+    QTest::newRow("link leading nowhere") << "dangling link" << "Link to a missing file";
+}
+
+// Asking whether to replace a pipe would promise what cannot be done: the
+// name is refused at once, and the dialog stays open for another one.
+void tst_SetupSheet::fileDialogRefusesSpecialFilesBeforeAskingToReplace()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString name = scratch.filePath("sheet.pdf");
+    const QByteArray pipe = QFile::encodeName(scratch.filePath("pipe"));
+    if (kind == "pipe")
+        QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0644) == 0);
+    if (kind == "link to a pipe")
+        QVERIFY(::mkfifo(pipe.constData(), 0644) == 0);
+    if (kind != "pipe")
+        QVERIFY(::symlink(pipe.constData(), QFile::encodeName(name).constData()) == 0);
+
+    bool found = false;
+    bool stayedOpen = false;
+    QString question;
+    QTimer::singleShot(0, form, [&] {
+        QFileDialog *dialog = nullptr;
+        runLoopUntil([&] {
+            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            return dialog != nullptr;
+        });
+        if (!dialog)
+            return;
+        found = true;
+        // A replace question would wait for an answer: say no.
+        QTimer::singleShot(0, dialog, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->reject();
+            }
+        });
+        // Typed into the name field, and Return.
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+        stayedOpen = dialog->isVisible();
+        dialog->reject();
+    });
+    form->ExportSetupSheetasPDF1->trigger();
+
+    QVERIFY(found);
+    QCOMPARE(question, QString());
+    QCOMPARE(messages, QStringList{QStringLiteral("The setup sheet could not be saved as \"%1\".\n\n%2.")
+                                       .arg(QDir::toNativeSeparators(name), reason)});
+    QVERIFY(stayedOpen);
+    struct stat status {};
+    QVERIFY(::lstat(QFile::encodeName(name).constData(), &status) == 0);
+    QVERIFY(kind == "pipe" ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));
 }
 
 void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()

@@ -24,6 +24,16 @@ QString reasonOf(int errorNumber)
     return qt_error_string(errorNumber);
 }
 
+QString linkToNothing()
+{
+    return QStringLiteral("Link to a missing file");
+}
+
+QString notRegular()
+{
+    return QStringLiteral("Not a regular file");
+}
+
 // A file descriptor closed when it goes out of scope.
 class Descriptor
 {
@@ -63,7 +73,7 @@ bool resolveTarget(const QByteArray &path, QByteArray &folder, QByteArray &name,
     struct stat status {};
     if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
         if (::stat(path.constData(), &status) != 0) {
-            error = errno == ENOENT ? QStringLiteral("Link to a missing file") : reasonOf(errno);
+            error = errno == ENOENT ? linkToNothing() : reasonOf(errno);
             return false;
         }
         char resolved[PATH_MAX];
@@ -100,7 +110,7 @@ bool checkExisting(int folder, const QByteArray &name, struct stat &status, bool
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
-        error = QStringLiteral("Not a regular file");
+        error = notRegular();
         return false;
     }
     if (::faccessat(folder, name.constData(), W_OK, AT_EACCESS) != 0) {
@@ -269,6 +279,19 @@ bool WriteFileSafely(const QString &fileName, const QByteArray &bytes, QString &
         return false;
     }
     return true;
+}
+
+QString RefusedTarget(const QString &fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0)
+        return {};
+    if (S_ISLNK(status.st_mode) && ::stat(path.constData(), &status) != 0)
+        return errno == ENOENT ? linkToNothing() : QString();
+    if (S_ISDIR(status.st_mode))
+        return reasonOf(EISDIR);
+    return S_ISREG(status.st_mode) ? QString() : notRegular();
 }
 
 QString DefaultSaveFolder()

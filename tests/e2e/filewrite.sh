@@ -4,7 +4,8 @@
 # - without a home folder (HOME unset) the dialog proposes a name in the
 #   current folder, and the sheet is written there;
 # - a name that is a link leading nowhere, or a pipe, is refused with a
-#   message box, and the link and the pipe stay as they were;
+#   message box before any question whether to replace it, the dialog
+#   stays open, and the link and the pipe stay as they were;
 # - when the folder turns read-only between writing and renaming, the box
 #   gives the real reason and the earlier sheet stays whole.
 # The boxes are read as a screen reader reads them (AT-SPI).
@@ -92,22 +93,31 @@ poll 20 test -s "$sheet" || e2e_fail "no $sheet: $(ls -la "$work")"
 wait_window_gone "$title" 10
 e2e_log "without HOME the sheet went to the current folder"
 
-# ---- A link that leads nowhere: refused, no question, nothing created.
+# The dialog stays open after refusing a name; Esc closes it.
+close_dialog() {
+    window_viewable "$dialog" || e2e_fail "the dialog closed on a refused name"
+    focus_window "$dialog"
+    xdotool key Escape
+    wait_window_gone "$title" 10
+}
+
+# ---- A link that leads nowhere: refused at once, nothing created.
 ln -s "$elsewhere/missing.pdf" "$work/dangling.pdf"
 export_as "$work/dangling.pdf"
 answer_box "$(could_not_save "$work/dangling.pdf")" filewrite-dangling-link Return
 grep -qF "Link to a missing file" <<<"$BOX_TEXT" || e2e_fail "the box said: $BOX_TEXT"
+close_dialog
 [ -L "$work/dangling.pdf" ] && [ "$(readlink "$work/dangling.pdf")" = "$elsewhere/missing.pdf" ] ||
     e2e_fail "the link changed: $(ls -la "$work")"
 [ -z "$(ls -A "$elsewhere")" ] || e2e_fail "a file appeared where the link leads: $(ls -A "$elsewhere")"
 e2e_log "a link leading nowhere was refused and left alone"
 
-# ---- A pipe: the dialog asks whether to replace it; yes; refused.
+# ---- A pipe: refused before any question whether to replace it.
 mkfifo "$work/pipe.pdf"
 export_as "$work/pipe.pdf"
-answer_box "already exists" filewrite-replace-question y
 answer_box "$(could_not_save "$work/pipe.pdf")" filewrite-pipe Return
 grep -qF "Not a regular file" <<<"$BOX_TEXT" || e2e_fail "the box said: $BOX_TEXT"
+close_dialog
 [ -p "$work/pipe.pdf" ] || e2e_fail "the pipe is gone: $(ls -la "$work")"
 e2e_log "a pipe was refused and left alone"
 [ "$(ls -A "$work" | sort | tr '\n' ' ')" = "dangling.pdf pipe.pdf twinport-2-setup-sheet.pdf " ] ||
