@@ -14,10 +14,11 @@
 # the moment of a rename (tests/fixtures/renamefault).
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-exe=$1
+# Absolute: the program is started from another folder.
+exe=$(readlink -f "$1")
 # The system's interpreter: it has the Debian python3-pyatspi module.
 python=/usr/bin/python3
-client="$(dirname "${BASH_SOURCE[0]}")/atspi_client.py"
+client="$(readlink -f "$(dirname "${BASH_SOURCE[0]}")")/atspi_client.py"
 "$python" -c 'import pyatspi' 2>/dev/null || e2e_fail "python3-pyatspi is missing"
 atspi() { "$python" "$client" "$APP_PID" "$@"; }
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
