@@ -2,17 +2,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "FileSizeLimit.h"
 #include "FileWriter.h"
 
 // From the seam linked into this test (fixtures/renamefault).
@@ -215,6 +214,8 @@ void tst_FileWriter::writesOnlyOverRegularFiles_data()
         << "read-only" << true << false << none << none << "out/sheet.pdf";
     QTest::newRow("read-only file, its owner")
         << "read-only-own" << false << true << none << "Permission denied" << none;
+    QTest::newRow("read-only folder")
+        << "read-only-folder" << false << true << none << "Permission denied" << none;
     QTest::newRow("folder turns read-only before the rename")
         << "file-own" << false << true << "read-only" << "Permission denied" << none;
     QTest::newRow("folder turns immutable before the rename")
@@ -259,7 +260,7 @@ void tst_FileWriter::writesOnlyOverRegularFiles()
     const QByteArray pipe = QFile::encodeName(elsewhere + "/pipe");
 
     if (setup == "file" || setup == "other-user" || setup == "read-only"
-        || setup == "read-only-own" || setup == "file-own") {
+        || setup == "read-only-own" || setup == "file-own" || setup == "read-only-folder") {
         const mode_t mode = setup.startsWith("read-only") ? 0444 : 0640;
         QVERIFY(writeEarlier(target, mode));
         if (setup != "file" && setup != "read-only")
@@ -267,6 +268,8 @@ void tst_FileWriter::writesOnlyOverRegularFiles()
         // The folder is the owner's to write in: only the file refuses.
         if (setup.endsWith("-own"))
             QVERIFY(chown(out, owner));
+        if (setup == "read-only-folder")
+            QVERIFY(chown(out, owner) && ::chmod(QFile::encodeName(out).constData(), 0555) == 0);
     } else if (setup == "link-to-file") {
         QVERIFY(writeEarlier(elsewhere + "/real.pdf", 0600));
         QVERIFY(::symlink("../elsewhere/real.pdf", targetName.constData()) == 0);
@@ -288,6 +291,8 @@ void tst_FileWriter::writesOnlyOverRegularFiles()
         QSKIP("This system does not let the superuser set the immutable flag "
               "(CAP_LINUX_IMMUTABLE)");
     const QMap<QString, Entry> before = snapshot(scratch.path());
+    // Writable again at the end, so that the scratch folder can go.
+    const auto writable = qScopeGuard([&] { ::chmod(QFile::encodeName(out).constData(), 0755); });
 
     // Larger than the file-size limit of the full disk.
     const QByteArray bytes(16384, 'n');
@@ -295,15 +300,9 @@ void tst_FileWriter::writesOnlyOverRegularFiles()
     renameFaultFolderSyncs = 0;
     bool saved = false;
     if (fault == "full") {
-        rlimit previous{};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
-        const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = previous;
-        small.rlim_cur = 4096;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const FileSizeLimit full(4096);
+        QVERIFY(full.isSet());
         saved = WriteFileSafely(target, bytes, reason);
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, signalBefore);
     } else {
         if (!fault.isEmpty())
             qputenv("RENAME_FAULT", fault.toLatin1());

@@ -10,12 +10,11 @@
 #include <QToolBar>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "EventLoopWait.h"
+#include "FileSizeLimit.h"
 #include "TApplication.h"
 #include "TBoardHighlight.h"
 #include "TComboBox.h"
@@ -492,15 +491,9 @@ void tst_SetupSheet::failedWriteLeavesNoFile()
     } else if (kind == "full") {
         // The file-size limit stands in for a full disk: writes past it
         // fail as they do when the disk has no room left.
-        rlimit previous{};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &previous) == 0);
-        const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = previous;
-        small.rlim_cur = 4096;
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const FileSizeLimit full(4096);
+        QVERIFY(full.isSet());
         saved = TSheetPrinting::SavePdf(form, target);
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, signalBefore);
     } else {
         saved = TSheetPrinting::SavePdf(form, target);
     }
