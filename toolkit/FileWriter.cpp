@@ -120,9 +120,9 @@ bool checkExisting(int folder, const QByteArray &name, struct stat &status, bool
     return true;
 }
 
-// Creates the temporary file beside the target: hidden, named after it, and
-// readable by nobody else while it is incomplete when it will take another
-// file's permissions later.
+// Creates the temporary file beside the target, hidden and named after it.
+// One that is to take a replaced file's permissions is readable by nobody
+// else until it has them.
 int createTemporary(int folder, const QByteArray &name, mode_t mode, QByteArray &temporary)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
