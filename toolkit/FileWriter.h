@@ -22,9 +22,9 @@ class QString;
 //   may, and without set-user-ID and set-group-ID bits), and the extended
 //   attributes it may set (access control lists and security labels among
 //   them). File capabilities are dropped, as writing into the file would
-//   drop them. Other hard links to the file keep the earlier content.
-//   A read-only file is refused where this process could not
-//   write into it ("Permission denied"), as with writing in place.
+//   drop them. Other hard links to the file keep the earlier content. A
+//   read-only file is refused where this process could not write into it
+//   ("Permission denied"), as writing in place would be.
 // - a symbolic link to a regular file: the file it leads to is replaced, in
 //   its own folder, as text editors do, and the link stays a link;
 // - anything else (a folder, a pipe, a device, a socket, a link to one of
