@@ -118,8 +118,6 @@ TColor TJumperBase::OutlineColor(TColor fill) const
 
 void TJumperBase::paintEvent(QPaintEvent *)
 {
-    ++FPaintCount;
-
     // 1. The work picture always lies: the quarter turns swap its sides.
     const bool upright = isUpright(FOrientation);
     const int W = upright ? width() : height();

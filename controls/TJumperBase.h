@@ -23,6 +23,7 @@ class TJumperBase : public QWidget
     Q_PROPERTY(TColor JumperColor READ JumperColor WRITE setJumperColor)
     Q_PROPERTY(JumperTypes::TOrientationType Orientation READ Orientation WRITE setOrientation)
     Q_PROPERTY(JumperTypes::TBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE setOnClick)
 
 public:
     // Also reachable through the class (TTwoJumper::otLeft), the way
@@ -76,8 +77,6 @@ public:
     QImage FWorkBitmap;
     bool FSwapPending = false;
     bool FPaintedOnce = false;
-    // Paints so far, so that tests can tell a repaint from none.
-    int FPaintCount = 0;
 
 protected:
     TJumperBase(QWidget *parent, int width, int height);

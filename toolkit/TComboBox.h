@@ -16,6 +16,7 @@ class TComboBox : public QComboBox
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE setItemIndex)
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
     Q_PROPERTY(QString Text READ currentText WRITE setEditText)
+    Q_PROPERTY(TNotifyEvent OnChange READ OnChange WRITE setOnChange)
 
 public:
     explicit TComboBox(QWidget *parent = nullptr);
