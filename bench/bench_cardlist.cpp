@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "CardDriver.h"
+#include "DriverSeam.h"
 #include "TApplication.h"
 #include "TSetupSupporter.h"
 #include "RunBenchmarks.h"
@@ -20,7 +21,7 @@ namespace {
 void BM_SetupWithCardCount(benchmark::State &state)
 {
     qputenv("NORVELDRV_FIXTURE_CARDS", QByteArray::number(qint64(state.range(0))));
-    CardDriver::ResetBindingForTests(NORVELDRV_FIXTURE);
+    DriverSeam::reset(NORVELDRV_FIXTURE);
     // The report of a count beyond the limit is answered at once.
     Application()->setMessageBoxHook([](const QString &, const QString &, unsigned) {
         return int(IDOK);

@@ -90,7 +90,9 @@ public:
     void setOnGetCardString(TPCIEvent handler) { FOnGetCardString = std::move(handler); }
     const TCalibEvent &OnGetCalibString() const { return FOnGetCalibString; }
     void setOnGetCalibString(TCalibEvent handler) { FOnGetCalibString = std::move(handler); }
-    // Stored only; nothing here calls it.
+    // The supporter has no stop button of its own: an application that
+    // offers one stops a calibration with StopCalibration and may keep its
+    // handler here. Nothing in the supporter calls it.
     const TNotifyEvent &OnStopButtonClick() const { return FOnStopButtonClick; }
     void setOnStopButtonClick(TNotifyEvent handler) { FOnStopButtonClick = std::move(handler); }
     const TNotifyEvent &OnStartButtonClick() const { return FOnStartButtonClick; }
@@ -116,8 +118,6 @@ public:
     void SetCalibrating(bool Value);
     bool isCalibrating() const { return FCalibrating; }
     bool isHelpPending() const { return FHelpPending; }
-    // The hidden timer window (diagnostics for tests).
-    TUtilityWindow *WindowHandle() const { return FWindowHandle; }
 
     // Calibration. Displays are registered by the application (at most
     // MaxCalibDisplays; more throw), each list already holding a line per

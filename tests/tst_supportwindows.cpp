@@ -10,6 +10,7 @@
 
 #include "Anchors.h"
 #include "CardDriver.h"
+#include "DriverSeam.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "THelpForm.h"
@@ -115,7 +116,7 @@ private:
 void tst_SupportWindows::init()
 {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    CardDriver::ResetBindingForTests();
+    DriverSeam::reset();
     qputenv("NORVELDRV_FIXTURE_CARDS", "3");
     m_boxes.clear();
     Application()->setMessageBoxHook([this](const QString &text, const QString &, unsigned) {
@@ -169,7 +170,7 @@ TSetupSupporter *tst_SupportWindows::createSupporter(const QString &fileCaption,
 void tst_SupportWindows::mainWindowSettingsGiveTheirTexts()
 {
     TSetupSupporter *supporter = createSupporter();
-    const int loads = CardDriver::LoadCountForTests();
+    const int loads = DriverSeam::loads();
     supporter->SetupWindows();
     QCOMPARE(supporter->HeaderLabel()->text(),
              QStringLiteral("TWINPORT-2 Series Settings Program"));
@@ -179,7 +180,7 @@ void tst_SupportWindows::mainWindowSettingsGiveTheirTexts()
     QVERIFY(!m_main->findChild<TPCIForm *>());
     QVERIFY(!m_main->findChild<TMenuItem *>(QStringLiteral("DisplayPCI")));
     QCOMPARE(m_file->count(), 1);
-    QCOMPARE(CardDriver::LoadCountForTests(), loads);
+    QCOMPARE(DriverSeam::loads(), loads);
 }
 
 void tst_SupportWindows::textsFollowTheSettings_data()
@@ -373,7 +374,7 @@ void tst_SupportWindows::noCardFound()
     QFETCH(QString, header);
     qputenv("NORVELDRV_FIXTURE_CARDS", count);
     if (!bound)
-        CardDriver::ResetBindingForTests("NORVELDRV-not-installed.dll");
+        DriverSeam::reset("NORVELDRV-not-installed.dll");
     TSetupSupporter *supporter = createSupporter();
     supporter->setBSeries(series);
     int asked = 0;
