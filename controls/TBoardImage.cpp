@@ -227,9 +227,13 @@ void TBoardImage::PictureChange(QObject *)
         update();
 }
 
+// On a display of 256 colours or fewer a picture whose palette changed needs
+// its window's palette realised again before it shows right; this would do
+// that and answer true. Our displays are true-colour and have no palettes,
+// so there is never anything to realise: it answers false, and the repaint
+// that PictureChange makes for a realised palette never happens.
 bool TBoardImage::UpdatePalette()
 {
-    // Our displays are true-colour: no palette ever needs realising.
     return false;
 }
 

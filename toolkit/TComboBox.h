@@ -29,8 +29,9 @@ public:
     int ItemIndex() const;
     void setItemIndex(int index);
 
+    // Height of each item in the drop-down list, in pixels.
     int ItemHeight() const { return m_itemHeight; }
-    void setItemHeight(int height) { m_itemHeight = height; }
+    void setItemHeight(int height);
 
     const TNotifyEvent &OnChange() const { return m_onChange; }
     void setOnChange(TNotifyEvent handler) { m_onChange = std::move(handler); }
