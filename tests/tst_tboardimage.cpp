@@ -733,7 +733,8 @@ void tst_TBoardImage::popupMenuOpensOverThePanelOnly()
     QContextMenuEvent onCircle(QContextMenuEvent::Mouse, QPoint(5, 5),
                                circle->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(circle, &onCircle);
-    QVERIFY(!popup->menu() || !popup->menu()->isVisible());
+    QVERIFY(popup->menu());
+    QVERIFY(!popup->menu()->isVisible());
 
     const QPoint inside(300, 200);
     QContextMenuEvent onPanel(QContextMenuEvent::Mouse, inside, board->mapToGlobal(inside));

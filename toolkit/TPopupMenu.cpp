@@ -6,47 +6,37 @@
 
 TPopupMenu::TPopupMenu(QObject *owner)
     : QObject(owner)
+    , m_root(new TMenuItem(this))
 {
-}
-
-// The menu is a window of its own, with no parent to take it along.
-TPopupMenu::~TPopupMenu()
-{
-    delete m_menu;
-}
-
-QList<TMenuItem *> TPopupMenu::items() const
-{
-    QList<TMenuItem *> result;
-    for (const QPointer<TMenuItem> &item : m_items)
-        if (item)
-            result << item;
-    return result;
 }
 
 int TPopupMenu::count() const
 {
-    return items().size();
+    return m_root->count();
 }
 
 TMenuItem *TPopupMenu::item(int index) const
 {
-    return items().value(index);
+    return m_root->item(index);
+}
+
+QList<TMenuItem *> TPopupMenu::items() const
+{
+    return m_root->items();
 }
 
 void TPopupMenu::add(TMenuItem *item)
 {
-    m_items << item;
-    if (m_menu)
-        m_menu->addAction(item);
+    m_root->add(item);
+}
+
+QMenu *TPopupMenu::menu() const
+{
+    return m_root->menu();
 }
 
 void TPopupMenu::Popup(const QPoint &screenPoint)
 {
-    if (!m_menu) {
-        m_menu = new QMenu;
-        for (TMenuItem *item : items())
-            m_menu->addAction(item);
-    }
-    m_menu->popup(screenPoint);
+    if (QMenu *shown = menu())
+        shown->popup(screenPoint);
 }

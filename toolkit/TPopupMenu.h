@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 class QMenu;
 class QPoint;
@@ -16,7 +15,6 @@ class TPopupMenu : public QObject
 
 public:
     explicit TPopupMenu(QObject *owner);
-    ~TPopupMenu() override;
 
     int count() const;
     TMenuItem *item(int index) const;
@@ -25,10 +23,10 @@ public:
 
     // Opens the menu with its top-left corner at a screen point.
     void Popup(const QPoint &screenPoint);
-    // The menu as shown; null until it first opens.
-    QMenu *menu() const { return m_menu; }
+    // The menu as shown; null while the menu has no items.
+    QMenu *menu() const;
 
 private:
-    QList<QPointer<TMenuItem>> m_items;
-    QMenu *m_menu = nullptr;
+    // Holds the items as a menu item holds its children; never shown itself.
+    TMenuItem *m_root;
 };
