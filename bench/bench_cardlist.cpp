@@ -13,6 +13,7 @@
 #include "CardDriver.h"
 #include "DriverSeam.h"
 #include "TApplication.h"
+#include "ScreenSizeSeam.h"
 #include "TSetupSupporter.h"
 #include "RunBenchmarks.h"
 
@@ -32,7 +33,7 @@ void BM_SetupWithCardCount(benchmark::State &state)
         Application()->setMainForm(&main);
         auto *supporter = new TSetupSupporter(&main);
         supporter->setCardNameA(QStringLiteral("TWINPORT-2"));
-        supporter->setScreenSize(QSize(1024, 768));
+        ScreenSizeSeam::setSize(QSize(1024, 768));
         supporter->setOnGetCardString([](QObject *, int index) {
             return QStringLiteral("TWINPORT-2 #%1 at D000").arg(index);
         });

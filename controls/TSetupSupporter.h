@@ -142,9 +142,6 @@ public:
     // The instructions window's growth factor on a screen of that size: the
     // smaller of height / 450 and width / 800, never below 1.
     static double ScreenScale(const QSize &screen);
-    // The screen size the set-up scales for; empty (the default) means the
-    // primary screen's. Lets tests stand in any screen.
-    void setScreenSize(const QSize &size) { m_screenSize = size; }
 
 protected:
     void WndProc(TMessage &Message);
@@ -182,7 +179,6 @@ private:
     QPointer<THelpForm> FHelpForm;
     QPointer<TTechForm> FTechForm;
     QList<TCalibDisplay> FCalibDisplays;
-    QSize m_screenSize;
     int m_tag = 0;
     // A tick's error report is open: its modal loop keeps the timer running.
     bool m_reportingTickError = false;

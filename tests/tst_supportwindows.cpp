@@ -18,6 +18,7 @@
 #include "TMenuItem.h"
 #include "TPCIForm.h"
 #include "TRichEdit.h"
+#include "ScreenSizeSeam.h"
 #include "TSetupSupporter.h"
 #include "TTechForm.h"
 
@@ -117,6 +118,7 @@ void tst_SupportWindows::init()
 {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     DriverSeam::reset();
+    ScreenSizeSeam::setSize({});
     qputenv("NORVELDRV_FIXTURE_CARDS", "3");
     m_boxes.clear();
     Application()->setMessageBoxHook([this](const QString &text, const QString &, unsigned) {
@@ -161,7 +163,7 @@ TSetupSupporter *tst_SupportWindows::createSupporter(const QString &fileCaption,
     supporter->setCardNameB(QStringLiteral("TWINPORT-2"));
     supporter->setCallHow(callHow);
     supporter->setMultiPort(true);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     return supporter;
 }
 
@@ -541,7 +543,7 @@ void tst_SupportWindows::instructionsGrowWithTheScreen()
     QFETCH(QSize, screen);
     QFETCH(QSize, client);
     TSetupSupporter *supporter = createSupporter();
-    supporter->setScreenSize(screen);
+    ScreenSizeSeam::setSize(screen);
     supporter->SetupWindows();
     THelpForm *help = supporter->HelpForm();
     QCOMPARE(help->size(), client);

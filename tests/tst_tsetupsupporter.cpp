@@ -14,6 +14,7 @@
 #include "TButton.h"
 #include "TRichEdit.h"
 #include "THelpForm.h"
+#include "ScreenSizeSeam.h"
 #include "TSetupSupporter.h"
 #include "SystemTimerSeam.h"
 
@@ -102,6 +103,7 @@ void tst_TSetupSupporter::init()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     SystemTimerSeam::reset();
     QCOMPARE(SystemTimerSeam::running(), 0);
+    ScreenSizeSeam::setSize({});
     m_boxes.clear();
     Application()->setMessageBoxHook([this](const QString &text, const QString &, unsigned flags) {
         m_boxes.append({text, flags});
@@ -214,7 +216,7 @@ void tst_TSetupSupporter::instructionsAreShownByOneTickAndTheTimerStops()
 {
     createMainWindow();
     auto *supporter = new Supporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     int passes = 0;
     supporter->setOnBeginCalib([&](QObject *) { ++passes; });
     supporter->SetupWindows();
@@ -356,7 +358,7 @@ void tst_TSetupSupporter::idleSetupRunsOnce()
 {
     createMainWindow();
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     Application()->setOnIdle([supporter](QObject *sender, bool &done) {
         supporter->IdleSetup(sender, done);
     });
@@ -377,7 +379,7 @@ void tst_TSetupSupporter::failedSetupIsNotRetriedAtTheNextIdleMoment()
 {
     createMainWindow();
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     QSignalSpy reported(Application(), &TApplication::exceptionReported);
     SystemTimerSeam::setExhausted(true);
     Application()->setOnIdle([supporter](QObject *sender, bool &done) {
@@ -429,7 +431,7 @@ void tst_TSetupSupporter::startButtonHidesAndStartsTheTourOfTheFirstPanel()
     second->installEventFilter(&secondCount);
 
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     supporter->SetupWindows();
     THelpForm *help = supporter->HelpForm();
     help->show();
@@ -446,7 +448,7 @@ void tst_TSetupSupporter::startButtonWithoutPanelOnlyHides()
 {
     createMainWindow();
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     supporter->SetupWindows();
     THelpForm *help = supporter->HelpForm();
     help->show();
@@ -478,7 +480,7 @@ void tst_TSetupSupporter::enterAndEscOnTheOpenedInstructionsStartOneTour()
     TourCounter tours;
     panel->installEventFilter(&tours);
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     supporter->SetupWindows();
     THelpForm *help = supporter->HelpForm();
     help->show();
