@@ -143,11 +143,6 @@ void FormLoader::apply(QObject *component, const PropertyValue &property)
         value = QVariant::fromValue(target);
     }
 
-    if (name == QLatin1String("Alignment")) {
-        if (auto *label = qobject_cast<TLabel *>(component))
-            label->setRightJustify(value.toString() == QLatin1String("taRightJustify"));
-        return;
-    }
     if (name == QLatin1String("BevelOuter"))
         return; // option panels draw no bevel of their own
     if (name == QLatin1String("TabOrder"))

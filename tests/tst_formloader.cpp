@@ -204,6 +204,8 @@ void tst_FormLoader::settingsGoThroughThePropertyWriter_data()
 
     QTest::newRow("label caption") << "TLabel" << "Caption" << QVariant("X&1")
                                    << QVariant("X&1") << "";
+    QTest::newRow("label alignment") << "TLabel" << "Alignment" << QVariant("taRightJustify")
+                                     << QVariant::fromValue(taRightJustify) << "";
     QTest::newRow("menu item caption") << "TMenuItem" << "Caption" << QVariant("&Exit")
                                        << QVariant("&Exit") << "";
     QTest::newRow("set") << "TRadioPanel" << "FinalAnchors" << QVariant("[akLeft,akBottom]")
