@@ -7,7 +7,6 @@
 
 #include <map>
 
-#include "Exceptions.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TComboBox.h"

@@ -437,8 +437,11 @@ void tst_SupportWindows::cardCountIsBounded()
         QVERIFY(m_boxes.first().contains(QStringLiteral("driver is at fault")));
         QVERIFY(m_boxes.first().contains(QStringLiteral("first 256")));
     }
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // A second report would have been queued by the set-up: it has run once
+    // a call queued after the set-up has.
+    bool drained = false;
+    QMetaObject::invokeMethod(this, [&drained] { drained = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(drained);
     QCOMPARE(m_boxes.size(), reported ? 1 : 0);
     m_boxes.clear();
 }
