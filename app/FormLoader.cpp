@@ -7,14 +7,13 @@
 
 #include <map>
 
-#include "Exceptions.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TComboBox.h"
 #include "TLabel.h"
-#include "TJumperBase.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
+#include "TPopupMenu.h"
 #include "TPicture.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
@@ -31,6 +30,80 @@ QObject *FormLoader::find(const QString &name) const
     return m_components.value(name);
 }
 
+namespace {
+
+// Makes a component of one class: widgets go on their parent widget (the
+// window's client area for the window's own controls), components that are
+// not widgets belong to the window.
+using Factory = QObject *(*)(QMainWindow *form, QObject *parent, QWidget *parentWidget);
+
+template<typename Control>
+QObject *makeControl(QMainWindow *, QObject *, QWidget *parentWidget)
+{
+    return new Control(parentWidget);
+}
+
+QObject *makeMainMenu(QMainWindow *form, QObject *, QWidget *)
+{
+    return new TMainMenu(form, form->menuBar());
+}
+
+QObject *makeSupporter(QMainWindow *form, QObject *, QWidget *)
+{
+    return new TSetupSupporter(form);
+}
+
+// Menu items belong to the window; their parent in the definition is the
+// menu or item that lists them.
+QObject *makeMenuItem(QMainWindow *form, QObject *parent, QWidget *)
+{
+    auto *item = new TMenuItem(form);
+    if (auto *menu = qobject_cast<TMainMenu *>(parent))
+        menu->add(item);
+    else if (auto *popup = qobject_cast<TPopupMenu *>(parent))
+        popup->add(item);
+    else if (auto *parentItem = qobject_cast<TMenuItem *>(parent))
+        parentItem->add(item);
+    return item;
+}
+
+QObject *makePopupMenu(QMainWindow *form, QObject *, QWidget *)
+{
+    return new TPopupMenu(form);
+}
+
+// Every class a definition may name.
+const QHash<QString, Factory> &factories()
+{
+    static const QHash<QString, Factory> table{
+        {QStringLiteral("TBoardImage"), &makeControl<TBoardImage>},
+        {QStringLiteral("TBoardHighlight"), &makeControl<TBoardHighlight>},
+        {QStringLiteral("TRadioPanel"), &makeControl<TRadioPanel>},
+        {QStringLiteral("TTwoJumper"), &makeControl<TTwoJumper>},
+        {QStringLiteral("TThreeJumper"), &makeControl<TThreeJumper>},
+        {QStringLiteral("TLabel"), &makeControl<TLabel>},
+        {QStringLiteral("TComboBox"), &makeControl<TComboBox>},
+        {QStringLiteral("TMainMenu"), &makeMainMenu},
+        {QStringLiteral("TPopupMenu"), &makePopupMenu},
+        {QStringLiteral("TMenuItem"), &makeMenuItem},
+        {QStringLiteral("TSetupSupporter"), &makeSupporter},
+    };
+    return table;
+}
+
+// "[akLeft,akTop]" or "akLeft|akTop" as the keys of a flag type.
+QByteArray flagKeys(const QString &text)
+{
+    QString keys = text.trimmed();
+    if (keys.startsWith(QLatin1Char('[')) && keys.endsWith(QLatin1Char(']')))
+        keys = keys.mid(1, keys.size() - 2);
+    keys.replace(QLatin1Char(','), QLatin1Char('|'));
+    keys.remove(QLatin1Char(' '));
+    return keys.toLatin1();
+}
+
+} // namespace
+
 QObject *FormLoader::create(const ComponentDefinition &def)
 {
     QObject *parentObject = def.parent.isEmpty() ? m_form : find(def.parent);
@@ -38,44 +111,14 @@ QObject *FormLoader::create(const ComponentDefinition &def)
         m_errors << QStringLiteral("%1: unknown parent %2").arg(def.name, def.parent);
         return nullptr;
     }
-    // Controls whose parent is the window sit on its client area.
-    QWidget *parentWidget = qobject_cast<QWidget *>(parentObject);
-    if (parentObject == m_form)
-        parentWidget = m_form->centralWidget();
-
-    const QString &cls = def.className;
-    QObject *component = nullptr;
-    if (cls == QLatin1String("TBoardImage"))
-        component = new TBoardImage(parentWidget);
-    else if (cls == QLatin1String("TBoardHighlight"))
-        component = new TBoardHighlight(parentWidget);
-    else if (cls == QLatin1String("TRadioPanel"))
-        component = new TRadioPanel(parentWidget);
-    else if (cls == QLatin1String("TTwoJumper"))
-        component = new TTwoJumper(parentWidget);
-    else if (cls == QLatin1String("TThreeJumper"))
-        component = new TThreeJumper(parentWidget);
-    else if (cls == QLatin1String("TLabel"))
-        component = new TLabel(parentWidget);
-    else if (cls == QLatin1String("TComboBox"))
-        component = new TComboBox(parentWidget);
-    else if (cls == QLatin1String("TMainMenu"))
-        component = new TMainMenu(m_form, m_form->menuBar());
-    else if (cls == QLatin1String("TSetupSupporter"))
-        component = new TSetupSupporter(m_form);
-    else if (cls == QLatin1String("TMenuItem")) {
-        // Menu items belong to the window; their parent is a menu or item.
-        auto *item = new TMenuItem(m_form);
-        if (auto *menu = qobject_cast<TMainMenu *>(parentObject))
-            menu->add(item);
-        else if (auto *parentItem = qobject_cast<TMenuItem *>(parentObject))
-            parentItem->add(item);
-        component = item;
-    }
-    if (!component) {
-        m_errors << QStringLiteral("%1: unknown class %2").arg(def.name, cls);
+    QWidget *parentWidget = parentObject == m_form ? m_form->centralWidget()
+                                                   : qobject_cast<QWidget *>(parentObject);
+    const Factory factory = factories().value(def.className);
+    if (!factory) {
+        m_errors << QStringLiteral("%1: unknown class %2").arg(def.name, def.className);
         return nullptr;
     }
+    QObject *component = factory(m_form, parentObject, parentWidget);
     component->setObjectName(def.name);
     if (auto *widget = qobject_cast<QWidget *>(component); widget && !def.bounds.isNull())
         widget->setGeometry(def.bounds);
@@ -85,7 +128,7 @@ QObject *FormLoader::create(const ComponentDefinition &def)
 void FormLoader::apply(QObject *component, const PropertyValue &property)
 {
     const QString &name = property.name;
-    const QVariant &value = property.value;
+    QVariant value = property.value;
 
     if (value.userType() == qMetaTypeId<ComponentReference>()) {
         QObject *target = find(value.value<ComponentReference>().name);
@@ -94,37 +137,11 @@ void FormLoader::apply(QObject *component, const PropertyValue &property)
                                                                        name);
             return;
         }
-        if (auto *board = qobject_cast<TBoardImage *>(component)) {
-            if (name == QLatin1String("First")) {
-                board->setFirst(qobject_cast<TBoardHighlight *>(target));
-                return;
-            }
-            if (name == QLatin1String("Menu")) {
-                board->setMenu(qobject_cast<TMainMenu *>(target));
-                return;
-            }
-        }
-        if (auto *circle = qobject_cast<TBoardHighlight *>(component);
-            circle && name == QLatin1String("RadioPanel")) {
-            circle->setRadioPanel(qobject_cast<TRadioPanel *>(target));
-            return;
-        }
-        m_errors << QStringLiteral("%1.%2: not a reference").arg(component->objectName(), name);
-        return;
+        // A reference property takes a component of its own class or one
+        // derived from it; the property's writer refuses any other.
+        value = QVariant::fromValue(target);
     }
 
-    if (name == QLatin1String("Caption")) {
-        if (auto *label = qobject_cast<TLabel *>(component))
-            label->setCaption(value.toString());
-        else if (auto *item = qobject_cast<TMenuItem *>(component))
-            item->setCaption(value.toString());
-        return;
-    }
-    if (name == QLatin1String("Alignment")) {
-        if (auto *label = qobject_cast<TLabel *>(component))
-            label->setRightJustify(value.toString() == QLatin1String("taRightJustify"));
-        return;
-    }
     if (name == QLatin1String("BevelOuter"))
         return; // option panels draw no bevel of their own
     if (name == QLatin1String("TabOrder"))
@@ -142,28 +159,61 @@ void FormLoader::apply(QObject *component, const PropertyValue &property)
         return;
     }
 
+    // "Constraints.MinWidth": a field of a property that holds a value type.
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QString head = dot < 0 ? name : name.left(dot);
     const QMetaObject *meta = component->metaObject();
-    const int index = meta->indexOfProperty(name.toLatin1().constData());
+    const int index = meta->indexOfProperty(head.toLatin1().constData());
     if (index < 0) {
         m_errors << QStringLiteral("%1.%2: no such property").arg(component->objectName(), name);
         return;
     }
-    QMetaProperty metaProperty = meta->property(index);
-    QVariant converted = value;
-    if (metaProperty.isEnumType() && value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const int key = metaProperty.enumerator().keyToValue(value.toString().toLatin1(), &ok);
-        if (!ok) {
-            m_errors << QStringLiteral("%1.%2: unknown value %3")
-                            .arg(component->objectName(), name, value.toString());
-            return;
-        }
-        converted = key;
+    const QMetaProperty metaProperty = meta->property(index);
+    if (dot < 0) {
+        write(component, name, metaProperty, nullptr, value);
+        return;
     }
-    if (!metaProperty.write(component, converted))
+    QVariant whole = metaProperty.read(component);
+    const QMetaObject *gadget = whole.metaType().metaObject();
+    const int fieldIndex = gadget && (whole.metaType().flags() & QMetaType::IsGadget)
+                               ? gadget->indexOfProperty(name.mid(dot + 1).toLatin1())
+                               : -1;
+    if (fieldIndex < 0) {
+        m_errors << QStringLiteral("%1.%2: no such property").arg(component->objectName(), name);
+        return;
+    }
+    if (write(component, name, gadget->property(fieldIndex), whole.data(), value)
+        && !metaProperty.write(component, whole))
         m_errors << QStringLiteral("%1.%2: cannot be written").arg(component->objectName(), name);
 }
 
+// Writes one property of the component, or a field of the value type at
+// gadget; enumerations and sets may be given by their keys.
+bool FormLoader::write(QObject *component, const QString &name,
+                       const QMetaProperty &metaProperty, void *gadget, QVariant value)
+{
+    if (metaProperty.isEnumType() && value.typeId() == QMetaType::QString) {
+        const QMetaEnum enumerator = metaProperty.enumerator();
+        bool ok = false;
+        const int key = enumerator.isFlag()
+                            ? enumerator.keysToValue(flagKeys(value.toString()), &ok)
+                            : enumerator.keyToValue(value.toString().toLatin1(), &ok);
+        if (!ok) {
+            m_errors << QStringLiteral("%1.%2: unknown value %3")
+                            .arg(component->objectName(), name, value.toString());
+            return false;
+        }
+        value = key;
+    }
+    const bool written = gadget ? metaProperty.writeOnGadget(gadget, std::move(value))
+                                : metaProperty.write(component, std::move(value));
+    if (!written)
+        m_errors << QStringLiteral("%1.%2: cannot be written").arg(component->objectName(), name);
+    return written;
+}
+
+// Events are published properties holding a handler; any component that
+// publishes an event of that name takes the window's handler.
 void FormLoader::bind(QObject *component, const EventBinding &binding)
 {
     const auto handler = m_handlers.constFind(binding.handler);
@@ -172,27 +222,11 @@ void FormLoader::bind(QObject *component, const EventBinding &binding)
                         .arg(component->objectName(), binding.event, binding.handler);
         return;
     }
-    const TNotifyEvent &event = *handler;
-    if (binding.event == QLatin1String("OnClick")) {
-        if (auto *jumper = qobject_cast<TJumperBase *>(component))
-            return jumper->setOnClick(event);
-        if (auto *item = qobject_cast<TMenuItem *>(component))
-            return item->setOnClick(event);
-        if (auto *circle = qobject_cast<TBoardHighlight *>(component))
-            return circle->setOnClick(event);
-        if (auto *board = qobject_cast<TBoardImage *>(component))
-            return board->setOnClick(event);
-    } else if (binding.event == QLatin1String("OnDblClick")) {
-        if (auto *board = qobject_cast<TBoardImage *>(component))
-            return board->setOnDblClick(event);
-    } else if (binding.event == QLatin1String("OnChange")) {
-        if (auto *combo = qobject_cast<TComboBox *>(component))
-            return combo->setOnChange(event);
-    } else if (binding.event == QLatin1String("OnEnter")) {
-        if (auto *panel = qobject_cast<TRadioPanel *>(component))
-            return panel->setOnEnter(event);
-    }
-    m_errors << QStringLiteral("%1: no event %2").arg(component->objectName(), binding.event);
+    const QMetaObject *meta = component->metaObject();
+    const int index = meta->indexOfProperty(binding.event.toLatin1().constData());
+    if (index < 0 || meta->property(index).metaType() != QMetaType::fromType<TNotifyEvent>()
+        || !meta->property(index).write(component, QVariant::fromValue(*handler)))
+        m_errors << QStringLiteral("%1: no event %2").arg(component->objectName(), binding.event);
 }
 
 QStringList FormLoader::load(const FormDefinition &definition)

@@ -9,6 +9,7 @@
 #include "FormDefinition.h"
 
 class QMainWindow;
+class QMetaProperty;
 class TBoardImage;
 
 // Builds a window's components from its stored definition: creates them in
@@ -33,6 +34,8 @@ public:
 private:
     QObject *create(const ComponentDefinition &def);
     void apply(QObject *component, const PropertyValue &property);
+    bool write(QObject *component, const QString &name, const QMetaProperty &metaProperty,
+               void *gadget, QVariant value);
     void bind(QObject *component, const EventBinding &binding);
     QObject *find(const QString &name) const;
 

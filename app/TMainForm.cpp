@@ -119,50 +119,9 @@ void TMainForm::alignToWorkArea()
 
 void TMainForm::bindFields()
 {
-    auto field = [this](auto *&target, const char *name) {
-        using T = std::remove_pointer_t<std::remove_reference_t<decltype(target)>>;
-        target = findChild<T *>(QLatin1String(name));
-    };
-    field(MainMenu1, "MainMenu1");
-    field(File1, "File1");
-    field(Help1, "Help1");
-    field(Howtousethisprogram1, "Howtousethisprogram1");
-    field(Exit2, "Exit2");
-    field(TechnicalSupport1, "TechnicalSupport1");
-    field(PrintSetupSheet1, "PrintSetupSheet1");
-    field(ExportSetupSheetasPDF1, "ExportSetupSheetasPDF1");
-    field(N1, "N1");
-    field(BoardImage1, "BoardImage1");
-    field(ClockPanel, "ClockPanel");
-    field(ClockJumper, "ClockJumper");
-    field(Label13, "Label13");
-    field(Label14, "Label14");
-    field(ClockBox, "ClockBox");
-    field(ProtocolHighlight3, "ProtocolHighlight3");
-    field(ProtocolHighlight1, "ProtocolHighlight1");
-    field(TermoutHighlight1, "TermoutHighlight1");
-    field(TerminHighlight1, "TerminHighlight1");
-    field(ClockHighlight, "ClockHighlight");
-    field(Label1, "Label1");
-    field(TerminateInPanel, "TerminateInPanel");
-    field(TerminateInJumper, "TerminateInJumper");
-    field(Label22, "Label22");
-    field(TerminateInBox, "TerminateInBox");
-    field(TermoutPanel, "TermoutPanel");
-    field(TermoutJumper, "TermoutJumper");
-    field(Label21, "Label21");
-    field(TermoutBox, "TermoutBox");
-    field(ProtocolPanel, "ProtocolPanel");
-    field(_422Jumper, "_422Jumper");
-    field(_485Jumper, "_485Jumper");
-    field(Label19, "Label19");
-    field(Label20, "Label20");
-    field(ProtocolBox, "ProtocolBox");
-    field(SetSup, "SetSup");
-    field(TermoutHighlight0, "TermoutHighlight0");
-    field(TerminHighlight0, "TerminHighlight0");
-    field(ProtocolHighlight0, "ProtocolHighlight0");
-    field(ProtocolHighlight2, "ProtocolHighlight2");
+#define MAIN_FORM_BIND_FIELD(Class, Name) Name = findChild<Class *>(QStringLiteral(#Name));
+    MAIN_FORM_FIELDS(MAIN_FORM_BIND_FIELD)
+#undef MAIN_FORM_BIND_FIELD
 }
 
 QByteArray TMainForm::photographData()

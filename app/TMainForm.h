@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "MainFormFields.h"
+
 class TLabel;
 class TBoardHighlight;
 class TBoardImage;
@@ -26,46 +28,9 @@ public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    TMainMenu *MainMenu1 = nullptr;
-    TMenuItem *File1 = nullptr;
-    TMenuItem *Help1 = nullptr;
-    TMenuItem *Howtousethisprogram1 = nullptr;
-    TMenuItem *Exit2 = nullptr;
-    TMenuItem *TechnicalSupport1 = nullptr;
-    TMenuItem *PrintSetupSheet1 = nullptr;
-    TMenuItem *ExportSetupSheetasPDF1 = nullptr;
-    TMenuItem *N1 = nullptr;
-    TBoardImage *BoardImage1 = nullptr;
-    TRadioPanel *ClockPanel = nullptr;
-    TThreeJumper *ClockJumper = nullptr;
-    TLabel *Label13 = nullptr;
-    TLabel *Label14 = nullptr;
-    TComboBox *ClockBox = nullptr;
-    TBoardHighlight *ProtocolHighlight3 = nullptr;
-    TBoardHighlight *ProtocolHighlight1 = nullptr;
-    TBoardHighlight *TermoutHighlight1 = nullptr;
-    TBoardHighlight *TerminHighlight1 = nullptr;
-    TBoardHighlight *ClockHighlight = nullptr;
-    TLabel *Label1 = nullptr;
-    TRadioPanel *TerminateInPanel = nullptr;
-    TTwoJumper *TerminateInJumper = nullptr;
-    TLabel *Label22 = nullptr;
-    TComboBox *TerminateInBox = nullptr;
-    TRadioPanel *TermoutPanel = nullptr;
-    TTwoJumper *TermoutJumper = nullptr;
-    TLabel *Label21 = nullptr;
-    TComboBox *TermoutBox = nullptr;
-    TRadioPanel *ProtocolPanel = nullptr;
-    TTwoJumper *_422Jumper = nullptr;
-    TTwoJumper *_485Jumper = nullptr;
-    TLabel *Label19 = nullptr;
-    TLabel *Label20 = nullptr;
-    TComboBox *ProtocolBox = nullptr;
-    TSetupSupporter *SetSup = nullptr;
-    TBoardHighlight *TermoutHighlight0 = nullptr;
-    TBoardHighlight *TerminHighlight0 = nullptr;
-    TBoardHighlight *ProtocolHighlight0 = nullptr;
-    TBoardHighlight *ProtocolHighlight2 = nullptr;
+#define MAIN_FORM_DECLARE_FIELD(Class, Name) Class *Name = nullptr;
+    MAIN_FORM_FIELDS(MAIN_FORM_DECLARE_FIELD)
+#undef MAIN_FORM_DECLARE_FIELD
 
     // Creation: hands the first idle moment to the support component.
     void FormCreate(QObject *Sender);

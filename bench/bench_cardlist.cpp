@@ -11,7 +11,9 @@
 #include <chrono>
 
 #include "CardDriver.h"
+#include "DriverSeam.h"
 #include "TApplication.h"
+#include "ScreenSizeSeam.h"
 #include "TSetupSupporter.h"
 #include "RunBenchmarks.h"
 
@@ -20,7 +22,7 @@ namespace {
 void BM_SetupWithCardCount(benchmark::State &state)
 {
     qputenv("NORVELDRV_FIXTURE_CARDS", QByteArray::number(qint64(state.range(0))));
-    CardDriver::ResetBindingForTests(NORVELDRV_FIXTURE);
+    DriverSeam::reset(NORVELDRV_FIXTURE);
     // The report of a count beyond the limit is answered at once.
     Application()->setMessageBoxHook([](const QString &, const QString &, unsigned) {
         return int(IDOK);
@@ -31,7 +33,7 @@ void BM_SetupWithCardCount(benchmark::State &state)
         Application()->setMainForm(&main);
         auto *supporter = new TSetupSupporter(&main);
         supporter->setCardNameA(QStringLiteral("TWINPORT-2"));
-        supporter->setScreenSize(QSize(1024, 768));
+        ScreenSizeSeam::setSize(QSize(1024, 768));
         supporter->setOnGetCardString([](QObject *, int index) {
             return QStringLiteral("TWINPORT-2 #%1 at D000").arg(index);
         });

@@ -9,5 +9,10 @@ set_target_properties(norveldrv_bench PROPERTIES
 if(TARGET bench_cardlist)
   target_compile_definitions(bench_cardlist PRIVATE
     NORVELDRV_FIXTURE="$<TARGET_FILE:norveldrv_bench>")
+  # Binds the driver through the tests' seam, which opens the fixture by
+  # its full path, and lays the windows out for a screen of its own.
+  target_sources(bench_cardlist PRIVATE ${PROJECT_SOURCE_DIR}/tests/DriverSeam.cpp
+    ${PROJECT_SOURCE_DIR}/tests/ScreenSizeSeam.cpp)
+  target_include_directories(bench_cardlist PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_dependencies(bench_cardlist norveldrv_bench)
 endif()

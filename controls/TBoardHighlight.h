@@ -34,6 +34,7 @@ class TBoardHighlight : public QWidget
                    WRITE setHighlightType)
     Q_PROPERTY(TRadioPanel *RadioPanel READ RadioPanel WRITE setRadioPanel)
     Q_PROPERTY(QString Title READ Title WRITE setTitle)
+    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE setOnClick)
 
 public:
     explicit TBoardHighlight(QWidget *parent = nullptr);

@@ -1,5 +1,6 @@
 #include "TBoardImage.h"
 
+#include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 #include "TBoardHighlight.h"
 #include "TMainMenu.h"
 #include "TPicture.h"
+#include "TPopupMenu.h"
 
 namespace {
 
@@ -137,6 +139,58 @@ void TBoardImage::setAlign(TAlign value)
     ::setAlign(this, value);
 }
 
+TAnchors TBoardImage::Anchors() const
+{
+    return anchors(this);
+}
+
+void TBoardImage::setAnchors(TAnchors value)
+{
+    ::setAnchors(this, value);
+}
+
+TSizeConstraints TBoardImage::Constraints() const
+{
+    return constraints(this);
+}
+
+void TBoardImage::setConstraints(const TSizeConstraints &value)
+{
+    ::setConstraints(this, value);
+}
+
+bool TBoardImage::Visible() const
+{
+    // A child not yet shown counts as visible unless it was hidden on
+    // purpose: it shows with its parent.
+    return !isHidden() || !testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+TPopupMenu *TBoardImage::PopupMenu() const
+{
+    return m_popupMenu;
+}
+
+void TBoardImage::setPopupMenu(TPopupMenu *menu)
+{
+    m_popupMenu = menu;
+}
+
+bool TBoardImage::ShowHint() const
+{
+    if (m_parentShowHint && parentWidget()) {
+        const QVariant inherited = parentWidget()->property("ShowHint");
+        return inherited.isValid() && inherited.toBool();
+    }
+    return m_showHint;
+}
+
+void TBoardImage::setShowHint(bool on)
+{
+    m_showHint = on;
+    m_parentShowHint = false;
+}
+
 bool TBoardImage::CanAutoSize(int &newWidth, int &newHeight) const
 {
     const TAlign a = Align();
@@ -173,9 +227,13 @@ void TBoardImage::PictureChange(QObject *)
         update();
 }
 
+// On a display of 256 colours or fewer a picture whose palette changed needs
+// its window's palette realised again before it shows right; this would do
+// that and answer true. Our displays are true-colour and have no palettes,
+// so there is never anything to realise: it answers false, and the repaint
+// that PictureChange makes for a realised palette never happens.
 bool TBoardImage::UpdatePalette()
 {
-    // Our displays are true-colour: no palette ever needs realising.
     return false;
 }
 
@@ -186,7 +244,8 @@ void TBoardImage::paintEvent(QPaintEvent *)
         FHomeTop = y();
         FHomeTaken = true;
     }
-    if (m_centerOnForm && parentWidget()) {
+    // An aligned panel stands where its alignment puts it.
+    if (m_centerOnForm && Align() == alNone && parentWidget()) {
         const QSize outer = outerSizeOf(parentWidget());
         const QPoint centred((outer.width() - width()) / 2, (outer.height() - height()) / 2);
         if (centred != pos()) {
@@ -341,6 +400,16 @@ void TBoardImage::mouseMoveEvent(QMouseEvent *event)
     event->accept();
     const TShiftState shift = shiftStateOf(event);
     guarded(this, [&] { FOnMouseMove(this, shift, p.x(), p.y()); });
+}
+
+void TBoardImage::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_popupMenu || childAt(event->pos())) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    m_popupMenu->Popup(event->globalPos());
 }
 
 void TBoardImage::WMStartTour(TMessage &message)

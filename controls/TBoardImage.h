@@ -4,17 +4,21 @@
 #include <QWidget>
 
 #include "Align.h"
+#include "Anchors.h"
 #include "Events.h"
 #include "Messages.h"
 #include "MouseEvents.h"
+#include "SizeConstraints.h"
 
 class TBoardHighlight;
 class TMainMenu;
 class TPicture;
+class TPopupMenu;
 
 // The panel that shows the card photograph. Highlight circles sit on it as
 // child controls. It centres itself in its window at every paint and
-// remembers where it stood before the first centring.
+// remembers where it stood before the first centring. An aligned panel
+// (Align other than alNone) stands where its alignment puts it instead.
 //
 // Its mouse events are the panel's own: a press, release or move over a
 // circle belongs to the circle, never to the panel beneath it. A left press
@@ -24,13 +28,27 @@ class TPicture;
 class TBoardImage : public QWidget
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("TBoardHighlight.h")
+    Q_MOC_INCLUDE("TMainMenu.h")
+    Q_MOC_INCLUDE("TPopupMenu.h")
+    Q_PROPERTY(TBoardHighlight *First READ First WRITE setFirst)
+    Q_PROPERTY(TMainMenu *Menu READ Menu WRITE setMenu)
     Q_PROPERTY(AlignTypes::TAlign Align READ Align WRITE setAlign)
+    Q_PROPERTY(AnchorKinds::TAnchors Anchors READ Anchors WRITE setAnchors)
+    Q_PROPERTY(TSizeConstraints Constraints READ Constraints WRITE setConstraints)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled)
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE setParentShowHint)
+    Q_PROPERTY(TPopupMenu *PopupMenu READ PopupMenu WRITE setPopupMenu)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
+    Q_PROPERTY(bool Visible READ Visible WRITE setVisible)
     Q_PROPERTY(bool CenterOnForm READ CenterOnForm WRITE setCenterOnForm)
     Q_PROPERTY(bool Scale READ Scale WRITE setScale)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
     Q_PROPERTY(bool Center READ Center WRITE setCenter)
     Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
+    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE setOnClick)
+    Q_PROPERTY(TNotifyEvent OnDblClick READ OnDblClick WRITE setOnDblClick)
 
 public:
     explicit TBoardImage(QWidget *parent = nullptr);
@@ -56,6 +74,25 @@ public:
 
     TAlign Align() const;
     void setAlign(TAlign value);
+    TAnchors Anchors() const;
+    void setAnchors(TAnchors value);
+    TSizeConstraints Constraints() const;
+    void setConstraints(const TSizeConstraints &value);
+    // The panel's own setting, whatever its parent's.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    // Shown with its parent; a panel the definition hides stays hidden.
+    bool Visible() const;
+    // Opens at the pointer when the panel itself (not a circle) is clicked
+    // with the right button.
+    TPopupMenu *PopupMenu() const;
+    void setPopupMenu(TPopupMenu *menu);
+    // The panel takes its parent's ShowHint while ParentShowHint is on;
+    // setting ShowHint turns ParentShowHint off. The panel publishes no hint
+    // text of its own, so the pair only carries the setting.
+    bool ShowHint() const;
+    void setShowHint(bool on);
+    bool ParentShowHint() const { return m_parentShowHint; }
+    void setParentShowHint(bool on) { m_parentShowHint = on; }
 
     const TNotifyEvent &OnClick() const { return FOnClick; }
     void setOnClick(TNotifyEvent handler) { FOnClick = std::move(handler); }
@@ -104,6 +141,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void WMStartTour(TMessage &message);
 
 private:
@@ -122,6 +160,9 @@ private:
     bool m_centerOnForm = true;
     QPointer<TMainMenu> m_menu;
     QPointer<TBoardHighlight> m_first;
+    QPointer<TPopupMenu> m_popupMenu;
+    bool m_showHint = false;
+    bool m_parentShowHint = true;
     TNotifyEvent FOnClick;
     TNotifyEvent FOnDblClick;
     TMouseEvent FOnMouseDown;

@@ -19,7 +19,10 @@ public:
 
     TRichEdit *HelpRich = nullptr;
     QLabel *HelpLabel = nullptr;
-    TButton *CloseButton = nullptr; // never filled: this window has no Close button
+    // The three support windows publish the same fields, but this one never
+    // fills CloseButton: Enter and Esc press Start, and the frame's close
+    // box hides the window, so it has no Close button of its own.
+    TButton *CloseButton = nullptr;
     TButton *StartButton = nullptr;
 
     // Hides the window and sends WM_STARTTOUR to the first picture panel

@@ -118,9 +118,8 @@ TColor TJumperBase::OutlineColor(TColor fill) const
 
 void TJumperBase::paintEvent(QPaintEvent *)
 {
-    ++FPaintCount;
-
-    // 1. The work picture always lies: the quarter turns swap its sides.
+    // The jumper is drawn lying (pins in a row from left to right) and then
+    // turned to its orientation, so the quarter turns swap the sides.
     const bool upright = isUpright(FOrientation);
     const int W = upright ? width() : height();
     const int H = upright ? height() : width();
@@ -132,10 +131,9 @@ void TJumperBase::paintEvent(QPaintEvent *)
         DrawWork(canvas, W, H);
     }
 
-    // 8.
     TurnPicture(FWorkBitmap, FRotatedBitmap, FOrientation);
 
-    // 9. A control loaded in its on-screen shape must keep it: only turns
+    // A control loaded in its on-screen shape must keep it: only turns
     // made after the first paint swap the size.
     if (FSwapPending) {
         FSwapPending = false;
@@ -145,31 +143,27 @@ void TJumperBase::paintEvent(QPaintEvent *)
         }
     }
 
-    // 10. After a swap the picture does not fit; the paint that the new
+    // After a swap the picture does not fit; the paint that the new
     // size brings replaces it.
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), FRotatedBitmap,
                       QRect(0, 0, width(), height()).intersected(FRotatedBitmap.rect()));
 
-    // 11.
     FPaintedOnce = true;
 }
 
 void TJumperBase::DrawWork(GdiCanvas &canvas, int W, int H) const
 {
-    // 2.
+    // The pen and brush go back as they were, whatever the drawing leaves.
     const GdiCanvas::State saved = canvas.Save();
-    // 3. The panel's colour shows around the jumper.
+    // The panel's colour shows around the jumper.
     const TRadioPanel *panel = ParentRadioPanel();
     const TColor background = panel ? panel->Color() : clBtnFace;
     canvas.Pen.Color = background;
     canvas.Brush.Color = background;
     canvas.Rectangle(0, 0, W, H);
-    // 4.
     canvas.Pen.Style = psSolid;
-    // 5. and 6.
     DrawPicture(canvas, W, H);
-    // 7.
     canvas.Restore(saved);
 }
 

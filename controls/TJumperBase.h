@@ -23,6 +23,7 @@ class TJumperBase : public QWidget
     Q_PROPERTY(TColor JumperColor READ JumperColor WRITE setJumperColor)
     Q_PROPERTY(JumperTypes::TOrientationType Orientation READ Orientation WRITE setOrientation)
     Q_PROPERTY(JumperTypes::TBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle)
+    Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE setOnClick)
 
 public:
     // Also reachable through the class (TTwoJumper::otLeft), the way
@@ -76,14 +77,12 @@ public:
     QImage FWorkBitmap;
     bool FSwapPending = false;
     bool FPaintedOnce = false;
-    // Paints so far, so that tests can tell a repaint from none.
-    int FPaintCount = 0;
 
 protected:
     TJumperBase(QWidget *parent, int width, int height);
 
-    // Steps 5 and 6 of the paint: base, cap and pins on the work picture,
-    // W by H, whose background is already drawn.
+    // Draws base, cap and pins of the lying jumper on the work picture, W
+    // by H, whose background is already drawn.
     virtual void DrawPicture(GdiCanvas &canvas, int W, int H) const = 0;
 
     void paintEvent(QPaintEvent *event) override;
@@ -101,7 +100,9 @@ protected:
     TOrientationType FOrientation = otUp;
 
 private:
-    // Steps 2 to 7 of the paint: the picture in its basic position, W by H.
+    // The whole picture of the lying jumper, W by H: the panel's colour
+    // around it, then DrawPicture; leaves the canvas's pen and brush as it
+    // found them.
     void DrawWork(GdiCanvas &canvas, int W, int H) const;
 
     TColor FBaseColor = clGray;

@@ -20,6 +20,10 @@ class TRadioPanel : public QWidget
     Q_PROPERTY(int MemoHeight READ MemoHeight WRITE setMemoHeight)
     Q_PROPERTY(AnchorKinds::TAnchors FinalAnchors READ FinalAnchors WRITE setFinalAnchors)
     Q_PROPERTY(TColor Color READ Color WRITE setColor)
+    Q_PROPERTY(TNotifyEvent OnActivate READ OnActivate WRITE setOnActivate)
+    Q_PROPERTY(TNotifyEvent OnDeactivate READ OnDeactivate WRITE setOnDeactivate)
+    Q_PROPERTY(TNotifyEvent OnEnter READ OnEnter WRITE setOnEnter)
+    Q_PROPERTY(TNotifyEvent OnRadioChange READ OnRadioChange WRITE setOnRadioChange)
 
 public:
     explicit TRadioPanel(QWidget *parent = nullptr);

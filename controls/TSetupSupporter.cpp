@@ -19,6 +19,7 @@
 #include "FormGeometry.h"
 #include "Messages.h"
 #include "PlainText.h"
+#include "PrimaryScreen.h"
 #include "THelpForm.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -312,11 +313,7 @@ double TSetupSupporter::ScreenScale(const QSize &screen)
 
 QSize TSetupSupporter::screenSize() const
 {
-    if (!m_screenSize.isEmpty())
-        return m_screenSize;
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        return screen->geometry().size();
-    return {};
+    return PrimaryScreenSize();
 }
 
 void TSetupSupporter::SetupWindows()

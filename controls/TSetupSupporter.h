@@ -90,7 +90,9 @@ public:
     void setOnGetCardString(TPCIEvent handler) { FOnGetCardString = std::move(handler); }
     const TCalibEvent &OnGetCalibString() const { return FOnGetCalibString; }
     void setOnGetCalibString(TCalibEvent handler) { FOnGetCalibString = std::move(handler); }
-    // Stored only; nothing here calls it.
+    // The supporter has no stop button of its own: an application that
+    // offers one stops a calibration with StopCalibration and may keep its
+    // handler here. Nothing in the supporter calls it.
     const TNotifyEvent &OnStopButtonClick() const { return FOnStopButtonClick; }
     void setOnStopButtonClick(TNotifyEvent handler) { FOnStopButtonClick = std::move(handler); }
     const TNotifyEvent &OnStartButtonClick() const { return FOnStartButtonClick; }
@@ -116,8 +118,6 @@ public:
     void SetCalibrating(bool Value);
     bool isCalibrating() const { return FCalibrating; }
     bool isHelpPending() const { return FHelpPending; }
-    // The hidden timer window (diagnostics for tests).
-    TUtilityWindow *WindowHandle() const { return FWindowHandle; }
 
     // Calibration. Displays are registered by the application (at most
     // MaxCalibDisplays; more throw), each list already holding a line per
@@ -142,9 +142,6 @@ public:
     // The instructions window's growth factor on a screen of that size: the
     // smaller of height / 450 and width / 800, never below 1.
     static double ScreenScale(const QSize &screen);
-    // The screen size the set-up scales for; empty (the default) means the
-    // primary screen's. Lets tests stand in any screen.
-    void setScreenSize(const QSize &size) { m_screenSize = size; }
 
 protected:
     void WndProc(TMessage &Message);
@@ -182,7 +179,6 @@ private:
     QPointer<THelpForm> FHelpForm;
     QPointer<TTechForm> FTechForm;
     QList<TCalibDisplay> FCalibDisplays;
-    QSize m_screenSize;
     int m_tag = 0;
     // A tick's error report is open: its modal loop keeps the timer running.
     bool m_reportingTickError = false;

@@ -45,7 +45,7 @@ void TThreeJumper::Click()
 
 void TThreeJumper::DrawPicture(GdiCanvas &canvas, int W, int H) const
 {
-    // 5. Base, cap and pin positions.
+    // Pin spacing a, pin radius r and the cap's reach g from the centre.
     const int a = Round((W - 2) / 4.5);
     const int x1 = a + 1;
     const int r = std::min(a / 3, Round((H - 2) / 4.0));
@@ -65,7 +65,7 @@ void TThreeJumper::DrawPicture(GdiCanvas &canvas, int W, int H) const
     else if (FJumperState == jsRight)
         canvas.Rectangle(cx - g / 2, 0, W, H);
 
-    // 6. Pins, over the cap.
+    // The pins show on top of the cap.
     canvas.Pen.Style = psClear;
     canvas.Brush.Color = PinColor();
     canvas.Ellipse(x1 - r, cy - r, x1 + r, cy + r);

@@ -31,7 +31,7 @@ void TTwoJumper::Click()
 
 void TTwoJumper::DrawPicture(GdiCanvas &canvas, int W, int H) const
 {
-    // 5. Body: the cap covers the whole picture; the open base leaves a
+    // Body: the cap covers the whole picture; the open base leaves a
     // one-pixel band of background around it.
     if (FClosed) {
         canvas.Pen.Color = OutlineColor(JumperColor());
@@ -43,7 +43,7 @@ void TTwoJumper::DrawPicture(GdiCanvas &canvas, int W, int H) const
         canvas.RoundRect(1, 1, W - 1, H - 1, H / 2, H / 2);
     }
 
-    // 6. Pins.
+    // The pins show on top of base or cap.
     canvas.Pen.Style = psClear;
     canvas.Brush.Color = PinColor();
     const int a = Round(W / 3.5);

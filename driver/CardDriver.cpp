@@ -1,9 +1,8 @@
 #include "CardDriver.h"
 
-#include <dlfcn.h>
-
 #include <array>
-#include <string>
+
+#include "DriverSystem.h"
 
 namespace CardDriver {
 namespace {
@@ -19,44 +18,26 @@ enum EntryPointIndex {
 #undef CARD_DRIVER_INDEX
 };
 
-struct Binding
-{
-    bool bound = false;
-    std::array<void *, EntryPointCount> slots{};
-    std::string libraryName = LibraryName;
-    int loads = 0;
-    int lookups = 0;
-};
-
-Binding &binding()
-{
-    static Binding state;
-    return state;
-}
-
 template<typename Fn>
 Fn slotAs(int index)
 {
-    return reinterpret_cast<Fn>(binding().slots[index]);
+    return reinterpret_cast<Fn>(ProcessBinding().slots[index]);
 }
 
 } // namespace
 
 void LoadDriverLibrary()
 {
-    Binding &b = binding();
+    BindingState &b = ProcessBinding();
     if (b.bound)
         return;
-    // A bare name lets the loader search its usual path; a library already
-    // loaded by an earlier partial bind is handed back and counted once more.
-    void *library = dlopen(b.libraryName.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ++b.loads;
+    // After a partial bind the system hands back the library already loaded.
+    void *library = LoadLibraryA(LibraryName);
     if (!library)
         return;
     int found = 0;
     for (int i = 0; i < EntryPointCount; ++i) {
-        b.slots[i] = dlsym(library, entryPointNames[i]);
-        ++b.lookups;
+        b.slots[i] = GetProcAddress(library, entryPointNames[i]);
         if (b.slots[i])
             ++found;
     }
@@ -65,7 +46,7 @@ void LoadDriverLibrary()
 
 bool DriverBound()
 {
-    return binding().bound;
+    return ProcessBinding().bound;
 }
 
 TGetNumCards GetNumCards()
@@ -82,7 +63,7 @@ void *EntryPoint(int index)
 {
     if (index < 0 || index >= EntryPointCount)
         return nullptr;
-    return binding().slots[index];
+    return ProcessBinding().slots[index];
 }
 
 const char *EntryPointName(int index)
@@ -95,7 +76,7 @@ const char *EntryPointName(int index)
 int BoundEntryPointCount()
 {
     int count = 0;
-    for (void *slot : binding().slots)
+    for (void *slot : ProcessBinding().slots)
         count += slot ? 1 : 0;
     return count;
 }
@@ -105,24 +86,6 @@ std::optional<std::int32_t> CallGetNumCards()
     if (TGetNumCards getNumCards = GetNumCards())
         return getNumCards();
     return std::nullopt;
-}
-
-int LoadCountForTests()
-{
-    return binding().loads;
-}
-
-int LookupCountForTests()
-{
-    return binding().lookups;
-}
-
-void ResetBindingForTests(const char *libraryName)
-{
-    Binding &b = binding();
-    b.bound = false;
-    b.slots.fill(nullptr);
-    b.libraryName = libraryName ? libraryName : LibraryName;
 }
 
 } // namespace CardDriver

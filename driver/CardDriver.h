@@ -51,11 +51,4 @@ int BoundEntryPointCount();
 // Calls GetNumCards when its slot is bound; nullopt when it is empty.
 std::optional<std::int32_t> CallGetNumCards();
 
-// Test only: how often the library was loaded and exports were looked up.
-int LoadCountForTests();
-int LookupCountForTests();
-// Test only: empties the slots and DriverBound (the library stays loaded, as
-// it always does) and sets the file name the next load asks for.
-void ResetBindingForTests(const char *libraryName = LibraryName);
-
 } // namespace CardDriver

@@ -7,9 +7,17 @@
 #include "TApplication.h"
 #include "TButton.h"
 #include "TSetupSupporter.h"
-#include "TUtilityWindow.h"
+#include "Messages.h"
+#include "SystemTimerSeam.h"
 
 namespace {
+
+// The supporter under test is the only timer window alive (init checks that
+// none is left over), so a running seam timer is the supporter's.
+bool supporterTimerActive()
+{
+    return SystemTimerSeam::running() > 0;
+}
 
 class Supporter : public TSetupSupporter
 {
@@ -85,14 +93,15 @@ private:
 void tst_Calibration::init()
 {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    SystemTimerSeam::reset();
+    QCOMPARE(SystemTimerSeam::running(), 0);
     m_boxes.clear();
 }
 
 void tst_Calibration::cleanup()
 {
     Application()->setMessageBoxHook({});
-    TUtilityWindow::setTimersExhaustedForTests(false);
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
 // Records every box together with the calibration state at the moment it
@@ -103,7 +112,7 @@ void tst_Calibration::answerBoxes(Supporter &supporter, QList<int> answers)
         [this, &supporter, answers](const QString &text, const QString &caption,
                                     unsigned flags) mutable {
             m_boxes.append({text, caption, flags, supporter.isCalibrating(),
-                            supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId)});
+                            supporterTimerActive()});
             return answers.isEmpty() ? int(IDOK) : answers.takeFirst();
         });
 }
@@ -185,7 +194,7 @@ void tst_Calibration::pass()
 
     QCOMPARE(begins, 1);
     QCOMPARE(supporter.isCalibrating(), calibratingAfter);
-    QCOMPARE(supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId), calibratingAfter);
+    QCOMPARE(supporterTimerActive(), calibratingAfter);
     if (caption.isEmpty()) {
         QVERIFY(m_boxes.isEmpty());
     } else {
@@ -276,7 +285,7 @@ void tst_Calibration::retryRunsASecondPassOnTheTimer()
     QVERIFY(display.hide->isHidden());
     QCOMPARE(m_boxes.size(), 2);
     QVERIFY(!supporter.isCalibrating());
-    QVERIFY(!supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(!supporterTimerActive());
     QCOMPARE(display.button->text(), QStringLiteral("Start"));
 }
 
@@ -326,7 +335,7 @@ void tst_Calibration::shortListEndsThePassAndKeepsCalibrating()
     QCOMPARE(reported.count(), 1);
     QCOMPARE(reported.at(0).at(0).toString(), QStringLiteral("List index out of bounds (2)."));
     QVERIFY(supporter.isCalibrating());
-    QVERIFY(supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(supporterTimerActive());
     QCOMPARE(display.list->itemText(1), QStringLiteral("Channel 1\tv"));
     supporter.SetCalibrating(false);
 }
@@ -365,7 +374,7 @@ void tst_Calibration::stopCalibrationRestoresTheButtons()
     supporter.BeginCalibration();
     supporter.StopCalibration();
     QVERIFY(!supporter.isCalibrating());
-    QVERIFY(!supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(!supporterTimerActive());
     QCOMPARE(display.button->text(), QStringLiteral("Stop"));
 }
 

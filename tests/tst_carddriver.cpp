@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "CardDriver.h"
+#include "DriverSeam.h"
 
 using namespace CardDriver;
 
@@ -25,27 +26,27 @@ class tst_CardDriverNoLibrary : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { ResetBindingForTests(); }
+    void init() { DriverSeam::reset(); }
 
     // A failed load must not leave a stale or guessed address in any slot.
     void missingLibraryLeavesEverySlotEmpty()
     {
-        const int loads = LoadCountForTests();
+        const int loads = DriverSeam::loads();
         LoadDriverLibrary();
         QVERIFY(!DriverBound());
         QCOMPARE(BoundEntryPointCount(), 0);
         QVERIFY(GetNumCards() == nullptr);
         QVERIFY(!CallGetNumCards().has_value());
-        QCOMPARE(LoadCountForTests(), loads + 1);
-        QCOMPARE(LookupCountForTests(), 0);
+        QCOMPARE(DriverSeam::loads(), loads + 1);
+        QCOMPARE(DriverSeam::lookups(), 0);
     }
 
     void everyCallTriesToLoadAgain()
     {
-        const int loads = LoadCountForTests();
+        const int loads = DriverSeam::loads();
         LoadDriverLibrary();
         LoadDriverLibrary();
-        QCOMPARE(LoadCountForTests(), loads + 2);
+        QCOMPARE(DriverSeam::loads(), loads + 2);
         QVERIFY(!DriverBound());
     }
 
@@ -75,7 +76,7 @@ class tst_CardDriverFull : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { ResetBindingForTests(); }
+    void init() { DriverSeam::reset(); }
 
     // Each slot must hold the export of its own name, not a neighbour's.
     void fullBindFillsEverySlotWithItsExport()
@@ -112,12 +113,12 @@ private Q_SLOTS:
     {
         LoadDriverLibrary();
         QVERIFY(DriverBound());
-        const int loads = LoadCountForTests();
-        const int lookups = LookupCountForTests();
+        const int loads = DriverSeam::loads();
+        const int lookups = DriverSeam::lookups();
         void *first = EntryPoint(5);
         LoadDriverLibrary();
-        QCOMPARE(LoadCountForTests(), loads);
-        QCOMPARE(LookupCountForTests(), lookups);
+        QCOMPARE(DriverSeam::loads(), loads);
+        QCOMPARE(DriverSeam::lookups(), lookups);
         QCOMPARE(EntryPoint(5), first);
     }
 
@@ -133,7 +134,7 @@ class tst_CardDriverPartial : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { ResetBindingForTests(); }
+    void init() { DriverSeam::reset(); }
 
     void missingExportLeavesOnlyItsSlotEmpty()
     {
@@ -151,11 +152,11 @@ private Q_SLOTS:
     void everyCallAfterPartialBindLoadsAndLooksUpAgain()
     {
         LoadDriverLibrary();
-        const int loads = LoadCountForTests();
-        const int lookups = LookupCountForTests();
+        const int loads = DriverSeam::loads();
+        const int lookups = DriverSeam::lookups();
         LoadDriverLibrary();
-        QCOMPARE(LoadCountForTests(), loads + 1);
-        QCOMPARE(LookupCountForTests(), lookups + EntryPointCount);
+        QCOMPARE(DriverSeam::loads(), loads + 1);
+        QCOMPARE(DriverSeam::lookups(), lookups + EntryPointCount);
         QVERIFY(!DriverBound());
         QVERIFY(loadedLibrary() != nullptr);
     }

@@ -13,6 +13,7 @@
 
 #include <cmath>
 
+#include "PaintCounting.h"
 #include "JpegDecoder.h"
 #include "JumperPictures.h"
 #include "TBoardHighlight.h"
@@ -334,14 +335,20 @@ void tst_HighDpi::jumperDrawingsKeepWholePixels()
     QFETCH(bool, three);
     QFETCH(int, orientation);
     std::unique_ptr<TJumperBase> jumper;
-    if (three)
-        jumper = std::make_unique<TThreeJumper>();
-    else
-        jumper = std::make_unique<TTwoJumper>();
+    std::function<int()> paints;
+    if (three) {
+        auto counted = std::make_unique<PaintCounted<TThreeJumper>>();
+        paints = [p = counted.get()] { return p->paints; };
+        jumper = std::move(counted);
+    } else {
+        auto counted = std::make_unique<PaintCounted<TTwoJumper>>();
+        paints = [p = counted.get()] { return p->paints; };
+        jumper = std::move(counted);
+    }
     jumper->setOrientation(JumperTypes::TOrientationType(orientation));
     jumper->show();
     QVERIFY(QTest::qWaitForWindowExposed(jumper.get()));
-    QTRY_VERIFY(jumper->FPaintCount > 0);
+    QTRY_VERIFY(paints() > 0);
     const QImage logical = picture(jumper.get());
     const QImage device = jumper->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = jumper->devicePixelRatioF();

@@ -124,20 +124,9 @@ void tst_MainForm::definitionLoadsWhole()
 {
     QCOMPARE(form->loadErrors(), QStringList());
     // Every published field is bound to its component.
-    const QList<QObject *> fields{
-        form->MainMenu1, form->File1, form->Help1, form->Howtousethisprogram1, form->Exit2,
-        form->PrintSetupSheet1, form->ExportSetupSheetasPDF1, form->N1,
-        form->TechnicalSupport1, form->BoardImage1, form->ClockPanel, form->ClockJumper,
-        form->Label13, form->Label14, form->ClockBox, form->ProtocolHighlight3,
-        form->ProtocolHighlight1, form->TermoutHighlight1, form->TerminHighlight1,
-        form->ClockHighlight, form->Label1, form->TerminateInPanel, form->TerminateInJumper,
-        form->Label22, form->TerminateInBox, form->TermoutPanel, form->TermoutJumper,
-        form->Label21, form->TermoutBox, form->ProtocolPanel, form->_422Jumper,
-        form->_485Jumper, form->Label19, form->Label20, form->ProtocolBox, form->SetSup,
-        form->TermoutHighlight0, form->TerminHighlight0, form->ProtocolHighlight0,
-        form->ProtocolHighlight2};
-    for (QObject *field : fields)
-        QVERIFY(field);
+#define CHECK_FIELD(Class, Name) QVERIFY2(form->Name, #Name);
+    MAIN_FORM_FIELDS(CHECK_FIELD)
+#undef CHECK_FIELD
     QCOMPARE(form->windowTitle(), QStringLiteral("Setup"));
     QCOMPARE(form->SetSup->CompanyName(), QStringLiteral("NORVEL"));
     QCOMPARE(form->SetSup->CardNameA(), QStringLiteral("TWINPORT-2"));
@@ -498,22 +487,48 @@ void tst_MainForm::comboChangeSetsTheDrawing_data()
     QTest::newRow("termin none") << "TerminateInBox" << -1 << "TerminateInJumper=0";
 }
 
-static QString stateOf(QObject *jumper)
+static QString stateOf(const TJumperBase *jumper)
 {
-    if (auto *three = qobject_cast<TThreeJumper *>(jumper))
+    if (auto *three = qobject_cast<const TThreeJumper *>(jumper))
         return QString::fromLatin1(QMetaEnum::fromType<TJumperState>().valueToKey(
             three->JumperState()));
-    return qobject_cast<TTwoJumper *>(jumper)->Closed() ? "1" : "0";
+    return qobject_cast<const TTwoJumper *>(jumper)->Closed() ? "1" : "0";
 }
 
-static void checkStates(TMainForm *form, const QString &expected)
+// The jumper a "jumper=state" pair of a data row names, or null with the
+// reason in error. A typo in a row must fail the row, not pass unseen.
+static TJumperBase *jumperOf(TMainForm *form, const QString &pair, QString &state,
+                             QString &error)
 {
-    for (const QString &pair : expected.split(' ')) {
-        const QStringList parts = pair.split('=');
-        QObject *jumper = form->findChild<QObject *>(parts.at(0));
-        QVERIFY(jumper);
-        QCOMPARE(stateOf(jumper), parts.at(1));
+    const QStringList parts = pair.split('=');
+    if (parts.size() != 2) {
+        error = QStringLiteral("\"%1\" is not jumper=state").arg(pair);
+        return nullptr;
     }
+    auto *jumper = form->findChild<TJumperBase *>(parts.at(0));
+    if (!jumper || !(qobject_cast<TThreeJumper *>(jumper) || qobject_cast<TTwoJumper *>(jumper)))
+        error = QStringLiteral("%1: no such jumper").arg(parts.at(0));
+    else
+        state = parts.at(1);
+    return error.isEmpty() ? jumper : nullptr;
+}
+
+// Compares every jumper of the row with its expected state; returns the
+// mismatches, each naming its jumper, or an empty string.
+static QString checkStates(TMainForm *form, const QString &expected)
+{
+    QStringList errors;
+    for (const QString &pair : expected.split(' ')) {
+        QString state;
+        QString error;
+        const TJumperBase *jumper = jumperOf(form, pair, state, error);
+        if (!jumper)
+            errors << error;
+        else if (stateOf(jumper) != state)
+            errors << QStringLiteral("%1 is %2, expected %3")
+                          .arg(jumper->objectName(), stateOf(jumper), state);
+    }
+    return errors.join(QLatin1String("; "));
 }
 
 void tst_MainForm::comboChangeSetsTheDrawing()
@@ -530,9 +545,11 @@ void tst_MainForm::comboChangeSetsTheDrawing()
     form->TerminateInJumper->setClosed(index != 0);
 
     auto *combo = form->findChild<TComboBox *>(box);
+    QVERIFY2(combo, qPrintable(box));
     combo->setItemIndex(index);
     combo->OnChange()(combo);
-    checkStates(form, expected);
+    const QString error = checkStates(form, expected);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void tst_MainForm::jumperClickSetsTheCombo_data()
@@ -567,20 +584,30 @@ void tst_MainForm::jumperClickSetsTheCombo_data()
                                    << "TerminateInJumper=1" << "TerminateInBox" << 0;
 }
 
-static void setStates(TMainForm *form, const QString &states)
+// Sets every jumper of the row to its state; returns what the row names
+// wrongly (an unknown jumper or state), or an empty string.
+static QString setStates(TMainForm *form, const QString &states)
 {
     for (const QString &pair : states.split(' ')) {
-        const QStringList parts = pair.split('=');
-        QObject *jumper = form->findChild<QObject *>(parts.at(0));
+        QString state;
+        QString error;
+        TJumperBase *jumper = jumperOf(form, pair, state, error);
+        if (!jumper)
+            return error;
         if (auto *three = qobject_cast<TThreeJumper *>(jumper)) {
             bool ok = false;
-            const int v = QMetaEnum::fromType<TJumperState>().keyToValue(
-                parts.at(1).toLatin1(), &ok);
+            const int v = QMetaEnum::fromType<TJumperState>().keyToValue(state.toLatin1(), &ok);
+            if (!ok)
+                return QStringLiteral("%1: no state %2").arg(jumper->objectName(), state);
             three->setJumperState(TJumperState(v));
+        } else if (state == "0" || state == "1") {
+            qobject_cast<TTwoJumper *>(jumper)->setClosed(state == "1");
         } else {
-            qobject_cast<TTwoJumper *>(jumper)->setClosed(parts.at(1) == "1");
+            return QStringLiteral("%1: state %2 is neither 0 nor 1")
+                .arg(jumper->objectName(), state);
         }
     }
+    return {};
 }
 
 void tst_MainForm::jumperClickSetsTheCombo()
@@ -591,11 +618,16 @@ void tst_MainForm::jumperClickSetsTheCombo()
     QFETCH(QString, box);
     QFETCH(int, index);
 
-    setStates(form, before);
+    QString error = setStates(form, before);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     auto *combo = form->findChild<TComboBox *>(box);
+    QVERIFY2(combo, qPrintable(box));
+    auto *clicked = form->findChild<TJumperBase *>(jumper);
+    QVERIFY2(clicked, qPrintable(jumper));
     combo->setItemIndex(index == 0 ? 1 : 0);
-    form->findChild<TJumperBase *>(jumper)->Click();
-    checkStates(form, after);
+    clicked->Click();
+    error = checkStates(form, after);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(combo->ItemIndex(), index);
     QCOMPARE(combo->currentText(), combo->itemText(index));
 }
@@ -648,14 +680,18 @@ void tst_MainForm::panelEntrySelectsTheItemOfTheDrawing()
     QFETCH(int, before);
     QFETCH(int, expected);
 
-    setStates(form, states);
+    QString error = setStates(form, states);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     auto *combo = form->findChild<TComboBox *>(box);
-    combo->setItemIndex(before);
+    QVERIFY2(combo, qPrintable(box));
     auto *radioPanel = form->findChild<TRadioPanel *>(panel);
+    QVERIFY2(radioPanel, qPrintable(panel));
+    combo->setItemIndex(before);
     radioPanel->OnEnter()(radioPanel);
     QCOMPARE(combo->ItemIndex(), expected);
     QCOMPARE(combo->currentText(), combo->itemText(expected));
-    checkStates(form, states);
+    error = checkStates(form, states);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 // The path Qt takes: the clock popup is pinned and holds the focus, the user

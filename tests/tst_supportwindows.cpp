@@ -10,6 +10,7 @@
 
 #include "Anchors.h"
 #include "CardDriver.h"
+#include "DriverSeam.h"
 #include "TApplication.h"
 #include "TButton.h"
 #include "THelpForm.h"
@@ -17,6 +18,7 @@
 #include "TMenuItem.h"
 #include "TPCIForm.h"
 #include "TRichEdit.h"
+#include "ScreenSizeSeam.h"
 #include "TSetupSupporter.h"
 #include "TTechForm.h"
 
@@ -115,7 +117,8 @@ private:
 void tst_SupportWindows::init()
 {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    CardDriver::ResetBindingForTests();
+    DriverSeam::reset();
+    ScreenSizeSeam::setSize({});
     qputenv("NORVELDRV_FIXTURE_CARDS", "3");
     m_boxes.clear();
     Application()->setMessageBoxHook([this](const QString &text, const QString &, unsigned) {
@@ -160,7 +163,7 @@ TSetupSupporter *tst_SupportWindows::createSupporter(const QString &fileCaption,
     supporter->setCardNameB(QStringLiteral("TWINPORT-2"));
     supporter->setCallHow(callHow);
     supporter->setMultiPort(true);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     return supporter;
 }
 
@@ -169,7 +172,7 @@ TSetupSupporter *tst_SupportWindows::createSupporter(const QString &fileCaption,
 void tst_SupportWindows::mainWindowSettingsGiveTheirTexts()
 {
     TSetupSupporter *supporter = createSupporter();
-    const int loads = CardDriver::LoadCountForTests();
+    const int loads = DriverSeam::loads();
     supporter->SetupWindows();
     QCOMPARE(supporter->HeaderLabel()->text(),
              QStringLiteral("TWINPORT-2 Series Settings Program"));
@@ -179,7 +182,7 @@ void tst_SupportWindows::mainWindowSettingsGiveTheirTexts()
     QVERIFY(!m_main->findChild<TPCIForm *>());
     QVERIFY(!m_main->findChild<TMenuItem *>(QStringLiteral("DisplayPCI")));
     QCOMPARE(m_file->count(), 1);
-    QCOMPARE(CardDriver::LoadCountForTests(), loads);
+    QCOMPARE(DriverSeam::loads(), loads);
 }
 
 void tst_SupportWindows::textsFollowTheSettings_data()
@@ -373,7 +376,7 @@ void tst_SupportWindows::noCardFound()
     QFETCH(QString, header);
     qputenv("NORVELDRV_FIXTURE_CARDS", count);
     if (!bound)
-        CardDriver::ResetBindingForTests("NORVELDRV-not-installed.dll");
+        DriverSeam::reset("NORVELDRV-not-installed.dll");
     TSetupSupporter *supporter = createSupporter();
     supporter->setBSeries(series);
     int asked = 0;
@@ -434,8 +437,11 @@ void tst_SupportWindows::cardCountIsBounded()
         QVERIFY(m_boxes.first().contains(QStringLiteral("driver is at fault")));
         QVERIFY(m_boxes.first().contains(QStringLiteral("first 256")));
     }
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    // A second report would have been queued by the set-up: it has run once
+    // a call queued after the set-up has.
+    bool drained = false;
+    QMetaObject::invokeMethod(this, [&drained] { drained = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(drained);
     QCOMPARE(m_boxes.size(), reported ? 1 : 0);
     m_boxes.clear();
 }
@@ -540,7 +546,7 @@ void tst_SupportWindows::instructionsGrowWithTheScreen()
     QFETCH(QSize, screen);
     QFETCH(QSize, client);
     TSetupSupporter *supporter = createSupporter();
-    supporter->setScreenSize(screen);
+    ScreenSizeSeam::setSize(screen);
     supporter->SetupWindows();
     THelpForm *help = supporter->HelpForm();
     QCOMPARE(help->size(), client);

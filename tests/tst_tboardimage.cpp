@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -7,43 +8,26 @@
 
 #include <memory>
 
+#include "FormLoader.h"
 #include "HighlightTypes.h"
+#include "PaintCounting.h"
 #include "Messages.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TMainMenu.h"
 #include "TPicture.h"
 #include "TPopupForm.h"
+#include "TPopupMenu.h"
 
 namespace {
 
-// Counts the paints that reach the panel.
-class CountingBoard : public TBoardImage
-{
-public:
-    using TBoardImage::TBoardImage;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        ++paints;
-        TBoardImage::paintEvent(event);
-    }
-};
+using CountingBoard = PaintCounted<TBoardImage>;
 
 QImage solidImage(int width, int height, QRgb colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-// Delivers every paint already asked for (update requests are posted events).
-void flushPaints()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 void setGraphic(TBoardImage &board, const QImage &image)
@@ -107,6 +91,11 @@ private slots:
     void autoSizeQueryFollowsAlign();
     void mouseEventsAreThePanelsOwn_data();
     void mouseEventsAreThePanelsOwn();
+    void definitionSetsThePublishedProperties_data();
+    void definitionSetsThePublishedProperties();
+    void alignmentDecidesThePlace_data();
+    void alignmentDecidesThePlace();
+    void popupMenuOpensOverThePanelOnly();
 };
 
 void tst_TBoardImage::init()
@@ -157,14 +146,15 @@ void tst_TBoardImage::equalValueSettersRepaintNothing()
     stage.board->setCenterOnForm(false);
     setGraphic(*stage.board, solidImage(50, 40, qRgb(10, 200, 30)));
     QVERIFY(stage.show());
+    PaintMarker marker(stage.window.get());
     QTRY_VERIFY(stage.board->paints > 0);
-    flushPaints();
+    QVERIFY(marker.waitForPendingPaints());
     const int paints = stage.board->paints;
     const QSize size = stage.board->size();
 
     const bool current = stage.board->property(property).toBool();
     QVERIFY(stage.board->setProperty(property, current));
-    flushPaints();
+    QVERIFY(marker.waitForPendingPaints());
     QCOMPARE(stage.board->paints, paints);
     QCOMPARE(stage.board->size(), size);
 
@@ -570,6 +560,190 @@ void tst_TBoardImage::mouseEventsAreThePanelsOwn()
     }
     QCOMPARE(log.join("; "), expected);
     QCOMPARE(board->geometry(), QRect(30, 40, 100, 80));
+}
+
+namespace {
+
+QVariant reference(const char *name)
+{
+    return QVariant::fromValue(ComponentReference{QString::fromLatin1(name)});
+}
+
+// A main window whose definition holds a picture panel with the given
+// settings, a circle, a main menu and a popup menu for it to name.
+struct LoadedBoard
+{
+    std::unique_ptr<QMainWindow> main = std::make_unique<QMainWindow>();
+    TBoardImage *board = nullptr;
+    QStringList errors;
+
+    explicit LoadedBoard(const QList<PropertyValue> &settings)
+    {
+        main->setCentralWidget(new QWidget);
+        main->resize(800, 600);
+        ComponentDefinition panel{QStringLiteral("BoardImage1"), QStringLiteral("TBoardImage"),
+                                  QString(), QRect(142, 112, 600, 447),
+                                  {{QStringLiteral("AutoSize"), false}}, {}};
+        panel.properties << settings;
+        const FormDefinition definition{
+            panel,
+            {QStringLiteral("Circle1"), QStringLiteral("TBoardHighlight"),
+             QStringLiteral("BoardImage1"), QRect(10, 10, 32, 14), {}, {}},
+            {QStringLiteral("MainMenu1"), QStringLiteral("TMainMenu"), QString(), QRect(), {}, {}},
+            {QStringLiteral("PopupMenu1"), QStringLiteral("TPopupMenu"), QString(), QRect(), {},
+             {}},
+            {QStringLiteral("Zoom1"), QStringLiteral("TMenuItem"), QStringLiteral("PopupMenu1"),
+             QRect(), {{QStringLiteral("Caption"), QStringLiteral("&Zoom")}}, {}},
+        };
+        FormLoader loader(main.get(), {});
+        errors = loader.load(definition);
+        board = main->findChild<TBoardImage *>(QStringLiteral("BoardImage1"));
+    }
+};
+
+} // namespace
+
+// Every property the panel publishes must take what a stored definition
+// holds: a definition setting Enabled once got "no such property".
+void tst_TBoardImage::definitionSetsThePublishedProperties_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("stored");   // as the definition holds it
+    QTest::addColumn<QVariant>("expected"); // as the panel reads it back
+
+    QTest::newRow("Anchors") << "Anchors" << QVariant("[akLeft,akRight,akBottom]")
+                             << QVariant::fromValue(TAnchors(akLeft | akRight | akBottom));
+    QTest::newRow("Constraints.MinWidth") << "Constraints.MinWidth" << QVariant(700)
+                                          << QVariant(700);
+    QTest::newRow("Constraints.MaxHeight") << "Constraints.MaxHeight" << QVariant(300)
+                                           << QVariant(300);
+    QTest::newRow("Enabled") << "Enabled" << QVariant(false) << QVariant(false);
+    QTest::newRow("ParentShowHint") << "ParentShowHint" << QVariant(false) << QVariant(false);
+    QTest::newRow("ShowHint") << "ShowHint" << QVariant(true) << QVariant(true);
+    QTest::newRow("Visible") << "Visible" << QVariant(false) << QVariant(false);
+    QTest::newRow("PopupMenu") << "PopupMenu" << reference("PopupMenu1")
+                               << QVariant("PopupMenu1");
+    QTest::newRow("First") << "First" << reference("Circle1") << QVariant("Circle1");
+    QTest::newRow("Menu") << "Menu" << reference("MainMenu1") << QVariant("MainMenu1");
+    QTest::newRow("Align") << "Align" << QVariant("alRight") << QVariant::fromValue(alRight);
+}
+
+void tst_TBoardImage::definitionSetsThePublishedProperties()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, stored);
+    QFETCH(QVariant, expected);
+
+    LoadedBoard loaded({{property, stored}});
+    QCOMPARE(loaded.errors, QStringList());
+    QVERIFY(loaded.board);
+    TBoardImage *board = loaded.board;
+
+    // A field of a value property is read through its property.
+    QVariant actual;
+    if (const qsizetype dot = property.indexOf('.'); dot > 0) {
+        const QVariant whole = board->property(property.left(dot).toLatin1());
+        const QMetaObject *gadget = whole.metaType().metaObject();
+        QVERIFY(gadget);
+        const int index = gadget->indexOfProperty(property.mid(dot + 1).toLatin1());
+        QVERIFY(index >= 0);
+        actual = gadget->property(index).readOnGadget(whole.constData());
+    } else {
+        actual = board->property(property.toLatin1());
+    }
+    if (stored.userType() == qMetaTypeId<ComponentReference>()) {
+        const auto *target = qvariant_cast<QObject *>(actual);
+        QVERIFY(target);
+        actual = target->objectName();
+    }
+    QCOMPARE(actual, expected);
+
+    // What each setting does to the panel.
+    loaded.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(loaded.main.get()));
+    if (property == QLatin1String("Constraints.MinWidth"))
+        QCOMPARE(board->width(), 700);
+    else if (property == QLatin1String("Constraints.MaxHeight"))
+        QCOMPARE(board->height(), 300);
+    else if (property == QLatin1String("Enabled"))
+        QVERIFY(!board->isEnabled());
+    else if (property == QLatin1String("Visible"))
+        QVERIFY(!board->isVisible());
+    else if (property == QLatin1String("ShowHint"))
+        QVERIFY(!board->ParentShowHint()); // setting ShowHint leaves the parent's
+    else if (property != QLatin1String("ParentShowHint"))
+        QVERIFY(board->isVisible() && board->isEnabled());
+}
+
+// With an alignment the panel stands where the alignment puts it in the
+// 800 x 600 client area and CenterOnForm (left on) does not move it: a
+// client-aligned panel was once moved to (2, 2) inside an 804 x 604 frame.
+void tst_TBoardImage::alignmentDecidesThePlace_data()
+{
+    QTest::addColumn<QString>("align");
+    QTest::addColumn<QRect>("expected"); // null: centred on the window's outer size
+
+    QTest::newRow("alNone") << "alNone" << QRect();
+    QTest::newRow("alTop") << "alTop" << QRect(0, 0, 800, 447);
+    QTest::newRow("alBottom") << "alBottom" << QRect(0, 153, 800, 447);
+    QTest::newRow("alLeft") << "alLeft" << QRect(0, 0, 600, 600);
+    QTest::newRow("alRight") << "alRight" << QRect(200, 0, 600, 600);
+    QTest::newRow("alClient") << "alClient" << QRect(0, 0, 800, 600);
+}
+
+void tst_TBoardImage::alignmentDecidesThePlace()
+{
+    QFETCH(QString, align);
+    QFETCH(QRect, expected);
+
+    LoadedBoard loaded({{QStringLiteral("Align"), align}});
+    QCOMPARE(loaded.errors, QStringList());
+    TBoardImage *board = loaded.board;
+    QVERIFY(board->CenterOnForm());
+    loaded.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(loaded.main.get()));
+    QTRY_COMPARE(loaded.main->centralWidget()->size(), QSize(800, 600));
+    QTRY_VERIFY(board->FHomeTaken);
+    // Every paint centres an unaligned panel: paint once more, now.
+    board->repaint();
+
+    if (expected.isNull()) {
+        const QSize outer = loaded.main->frameGeometry().size();
+        expected = QRect(QPoint((outer.width() - 600) / 2, (outer.height() - 447) / 2),
+                         QSize(600, 447));
+    }
+    QCOMPARE(board->geometry(), expected);
+}
+
+// A right click on the panel itself opens its popup menu; one on a circle
+// belongs to the circle.
+void tst_TBoardImage::popupMenuOpensOverThePanelOnly()
+{
+    LoadedBoard loaded({{QStringLiteral("PopupMenu"), reference("PopupMenu1")},
+                        {QStringLiteral("CenterOnForm"), false}});
+    QCOMPARE(loaded.errors, QStringList());
+    auto *popup = loaded.main->findChild<TPopupMenu *>(QStringLiteral("PopupMenu1"));
+    QVERIFY(popup);
+    QCOMPARE(popup->count(), 1);
+    loaded.main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(loaded.main.get()));
+    TBoardImage *board = loaded.board;
+
+    auto *circle = board->findChild<TBoardHighlight *>(QStringLiteral("Circle1"));
+    QContextMenuEvent onCircle(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               circle->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(circle, &onCircle);
+    QVERIFY(popup->menu());
+    QVERIFY(!popup->menu()->isVisible());
+
+    const QPoint inside(300, 200);
+    QContextMenuEvent onPanel(QContextMenuEvent::Mouse, inside, board->mapToGlobal(inside));
+    QApplication::sendEvent(board, &onPanel);
+    QVERIFY(popup->menu());
+    QTRY_VERIFY(popup->menu()->isVisible());
+    QCOMPARE(popup->menu()->actions().size(), 1);
+    QCOMPARE(popup->menu()->actions().first()->text(), QStringLiteral("&Zoom"));
+    popup->menu()->hide();
 }
 
 QTEST_MAIN(tst_TBoardImage)

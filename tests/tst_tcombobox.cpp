@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -23,6 +24,8 @@ private slots:
     void typedTextIsNeverInsertedAsItem();
     void indexSetByCodeReplacesTypedText_data();
     void indexSetByCodeReplacesTypedText();
+    void listItemsTakeTheItemHeight_data();
+    void listItemsTakeTheItemHeight();
 
 private:
     struct Box
@@ -191,6 +194,34 @@ void tst_TComboBox::indexSetByCodeReplacesTypedText()
     QCOMPARE(b.box->currentText(), text);
     QCOMPARE(b.box->ItemIndex(), index);
     QCOMPARE(b.changes, QStringList());
+}
+
+// ItemHeight was once stored and never reached the list.
+void tst_TComboBox::listItemsTakeTheItemHeight_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("default 13") << 0;
+    QTest::newRow("taller") << 24;
+    QTest::newRow("shorter") << 9;
+}
+
+void tst_TComboBox::listItemsTakeTheItemHeight()
+{
+    QFETCH(int, height);
+    Box b;
+    if (height == 0) {
+        height = 13;
+        QCOMPARE(b.box->ItemHeight(), height);
+    } else {
+        b.box->setItemHeight(height);
+    }
+    QVERIFY(b.show());
+    b.box->showPopup();
+    QAbstractItemView *list = b.box->view();
+    QTRY_VERIFY(list->isVisible());
+    for (int row = 0; row < b.box->count(); ++row)
+        QCOMPARE(list->visualRect(list->model()->index(row, 0)).height(), height);
+    b.box->hidePopup();
 }
 
 QTEST_MAIN(tst_TComboBox)

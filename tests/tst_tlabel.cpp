@@ -42,7 +42,7 @@ void tst_TLabel::captionSizesTheLabel()
     auto *label = new TLabel(&parent);
     label->setGeometry(168, 6, 13, 13);
     // The definition's order: alignment first, then the caption.
-    label->setRightJustify(rightJustify);
+    label->setJustification(rightJustify ? taRightJustify : taLeftJustify);
     label->setCaption(caption);
 
     const QFontMetrics metrics(label->font());
@@ -62,7 +62,7 @@ void tst_TLabel::fontChangeResizesTheLabel()
     QWidget parent;
     auto *label = new TLabel(&parent);
     label->setGeometry(100, 10, 13, 13);
-    label->setRightJustify(true);
+    label->setJustification(taRightJustify);
     label->setCaption(QStringLiteral("RS422"));
     QFont big = label->font();
     big.setPixelSize(40);

@@ -14,10 +14,18 @@
 #include "TButton.h"
 #include "TRichEdit.h"
 #include "THelpForm.h"
+#include "ScreenSizeSeam.h"
 #include "TSetupSupporter.h"
-#include "TUtilityWindow.h"
+#include "SystemTimerSeam.h"
 
 namespace {
+
+// The supporter under test is the only timer window alive (init checks that
+// none is left over), so a running seam timer is the supporter's.
+bool supporterTimerActive()
+{
+    return SystemTimerSeam::running() > 0;
+}
 
 // Exposes the window procedure and the tick, which the timer reaches.
 class Supporter : public TSetupSupporter
@@ -93,6 +101,9 @@ private:
 void tst_TSetupSupporter::init()
 {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    SystemTimerSeam::reset();
+    QCOMPARE(SystemTimerSeam::running(), 0);
+    ScreenSizeSeam::setSize({});
     m_boxes.clear();
     Application()->setMessageBoxHook([this](const QString &text, const QString &, unsigned flags) {
         m_boxes.append({text, flags});
@@ -102,8 +113,7 @@ void tst_TSetupSupporter::init()
 
 void tst_TSetupSupporter::cleanup()
 {
-    TUtilityWindow::setTimersExhaustedForTests(false);
-    Application()->setOnIdle({});
+        Application()->setOnIdle({});
     Application()->setMainForm(nullptr);
     delete m_main;
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -144,7 +154,7 @@ void tst_TSetupSupporter::propertiesHaveTheirValuesAfterConstruction()
     QCOMPARE(supporter.metaObject()->property(index).read(&supporter), value);
     QVERIFY(!supporter.isCalibrating());
     QVERIFY(!supporter.isHelpPending());
-    QVERIFY(!supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(!supporterTimerActive());
     QVERIFY(!supporter.HeaderLabel() && !supporter.HelpForm() && !supporter.TechForm()
             && !supporter.PCIForm());
 }
@@ -193,12 +203,11 @@ void tst_TSetupSupporter::timerRunsExactlyWhileAFlagIsSet()
         bad = false;
         return QString();
     });
-    TUtilityWindow *window = supporter.WindowHandle();
     supporter.SetCalibrating(true);
-    QVERIFY(window->TimerActive(TSetupSupporter::TimerId));
-    QTRY_VERIFY(window->TickCount() >= 2); // a good calibration keeps ticking
+    QVERIFY(supporterTimerActive());
+    QTRY_VERIFY(SystemTimerSeam::ticks() >= 2); // a good calibration keeps ticking
     supporter.SetCalibrating(false);
-    QVERIFY(!window->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(!supporterTimerActive());
 }
 
 // The instructions window must open once, then the timer must stop: a
@@ -207,20 +216,20 @@ void tst_TSetupSupporter::instructionsAreShownByOneTickAndTheTimerStops()
 {
     createMainWindow();
     auto *supporter = new Supporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     int passes = 0;
     supporter->setOnBeginCalib([&](QObject *) { ++passes; });
     supporter->SetupWindows();
     QVERIFY(supporter->isHelpPending());
-    QVERIFY(supporter->WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(supporterTimerActive());
     QVERIFY(!supporter->HelpForm()->isVisible());
 
     QTRY_VERIFY(supporter->HelpForm()->isVisible());
     QVERIFY(!supporter->isHelpPending());
-    QVERIFY(!supporter->WindowHandle()->TimerActive(TSetupSupporter::TimerId));
-    QCOMPARE(supporter->WindowHandle()->TickCount(), 1);
+    QVERIFY(!supporterTimerActive());
+    QCOMPARE(SystemTimerSeam::ticks(), 1);
     QCoreApplication::processEvents();
-    QCOMPARE(supporter->WindowHandle()->TickCount(), 1);
+    QCOMPARE(SystemTimerSeam::ticks(), 1);
     QCOMPARE(passes, 0);
     QVERIFY(m_boxes.isEmpty());
 }
@@ -229,36 +238,35 @@ void tst_TSetupSupporter::assigningOnBeginCalibStartsNoTimer()
 {
     TSetupSupporter supporter;
     supporter.setOnBeginCalib([](QObject *) {});
-    QVERIFY(!supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
-    QCOMPARE(supporter.WindowHandle()->SetTimerCount(), 0);
+    QVERIFY(!supporterTimerActive());
+    QCOMPARE(SystemTimerSeam::starts(), 0);
 
     // While calibrating, assigning it restarts the running timer.
     supporter.SetCalibrating(true);
     supporter.setOnBeginCalib({});
-    QVERIFY(supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
-    QCOMPARE(supporter.WindowHandle()->SetTimerCount(), 2);
+    QVERIFY(supporterTimerActive());
+    QCOMPARE(SystemTimerSeam::starts(), 2);
 }
 
 void tst_TSetupSupporter::setCalibratingWithTheHeldValueTouchesNothing()
 {
     TSetupSupporter supporter;
-    TUtilityWindow *window = supporter.WindowHandle();
     supporter.SetCalibrating(false);
-    QCOMPARE(window->KillTimerCount(), 0);
-    QCOMPARE(window->SetTimerCount(), 0);
+    QCOMPARE(SystemTimerSeam::stops(), 0);
+    QCOMPARE(SystemTimerSeam::starts(), 0);
 
     supporter.SetCalibrating(true);
-    const int kills = window->KillTimerCount();
+    const int stops = SystemTimerSeam::stops();
     supporter.SetCalibrating(true);
-    QCOMPARE(window->KillTimerCount(), kills);
-    QCOMPARE(window->SetTimerCount(), 1);
-    QVERIFY(window->TimerActive(TSetupSupporter::TimerId));
+    QCOMPARE(SystemTimerSeam::stops(), stops);
+    QCOMPARE(SystemTimerSeam::starts(), 1);
+    QVERIFY(supporterTimerActive());
 }
 
 void tst_TSetupSupporter::exhaustedTimersReportNotEnoughTimers()
 {
     TSetupSupporter supporter;
-    TUtilityWindow::setTimersExhaustedForTests(true);
+    SystemTimerSeam::setExhausted(true);
     try {
         supporter.SetCalibrating(true);
         QFAIL("no exception");
@@ -266,7 +274,7 @@ void tst_TSetupSupporter::exhaustedTimersReportNotEnoughTimers()
         QCOMPARE(e.message(), QStringLiteral("Not enough timers available"));
     }
     QVERIFY(supporter.isCalibrating()); // the flag keeps its value
-    QVERIFY(!supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(!supporterTimerActive());
 }
 
 // Nothing may escape a tick into Qt's event loop; the flags stay as they
@@ -289,7 +297,7 @@ void tst_TSetupSupporter::exceptionInATickGoesToTheErrorReport()
     supporter.setChannels(0);
     Application()->setMessageBoxHook([](const QString &, const QString &, unsigned flags) {
         if (flags & MB_RETRYCANCEL)
-            TUtilityWindow::setTimersExhaustedForTests(true);
+            SystemTimerSeam::setExhausted(true);
         return flags & MB_RETRYCANCEL ? int(IDRETRY) : int(IDOK);
     });
     supporter.WndProc(message);
@@ -326,7 +334,7 @@ void tst_TSetupSupporter::ticksUnderAnOpenErrorReportAreDropped()
     QCOMPARE(passes, 1);
     QCOMPARE(reported.count(), 1);
     QVERIFY(supporter.isCalibrating());
-    QVERIFY(supporter.WindowHandle()->TimerActive(TSetupSupporter::TimerId));
+    QVERIFY(supporterTimerActive());
 
     // Once the report is closed the calibration ticks on.
     supporter.WndProc(tick);
@@ -350,7 +358,7 @@ void tst_TSetupSupporter::idleSetupRunsOnce()
 {
     createMainWindow();
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     Application()->setOnIdle([supporter](QObject *sender, bool &done) {
         supporter->IdleSetup(sender, done);
     });
@@ -371,9 +379,9 @@ void tst_TSetupSupporter::failedSetupIsNotRetriedAtTheNextIdleMoment()
 {
     createMainWindow();
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     QSignalSpy reported(Application(), &TApplication::exceptionReported);
-    TUtilityWindow::setTimersExhaustedForTests(true);
+    SystemTimerSeam::setExhausted(true);
     Application()->setOnIdle([supporter](QObject *sender, bool &done) {
         supporter->IdleSetup(sender, done);
     });
@@ -423,7 +431,7 @@ void tst_TSetupSupporter::startButtonHidesAndStartsTheTourOfTheFirstPanel()
     second->installEventFilter(&secondCount);
 
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     supporter->SetupWindows();
     THelpForm *help = supporter->HelpForm();
     help->show();
@@ -440,7 +448,7 @@ void tst_TSetupSupporter::startButtonWithoutPanelOnlyHides()
 {
     createMainWindow();
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     supporter->SetupWindows();
     THelpForm *help = supporter->HelpForm();
     help->show();
@@ -472,7 +480,7 @@ void tst_TSetupSupporter::enterAndEscOnTheOpenedInstructionsStartOneTour()
     TourCounter tours;
     panel->installEventFilter(&tours);
     auto *supporter = new TSetupSupporter(m_main);
-    supporter->setScreenSize(QSize(640, 480));
+    ScreenSizeSeam::setSize(QSize(640, 480));
     supporter->SetupWindows();
     THelpForm *help = supporter->HelpForm();
     help->show();

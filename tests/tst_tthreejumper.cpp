@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "JumperPictures.h"
+#include "PaintCounting.h"
 #include "TRadioPanel.h"
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
@@ -347,21 +348,18 @@ void tst_TThreeJumper::settersRepaintOnlyOnChange()
     QFETCH(QVariant, value);
     QFETCH(bool, repaints);
 
-    TThreeJumper jumper;
-    jumper.setAllowOpen(allowOpen);
-    jumper.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&jumper));
-    QTRY_VERIFY(jumper.FPaintCount > 0);
-    QCoreApplication::processEvents();
-    const int painted = jumper.FPaintCount;
+    CountedInWindow<TThreeJumper> stage;
+    auto *jumper = stage.widget;
+    jumper->setAllowOpen(allowOpen);
+    QVERIFY(stage.showAndSettle());
+    const int painted = jumper->paints;
 
-    QVERIFY(jumper.setProperty(property, value));
+    QVERIFY(jumper->setProperty(property, value));
     if (repaints) {
-        QTRY_COMPARE(jumper.FPaintCount, painted + 1);
+        QTRY_COMPARE(jumper->paints, painted + 1);
     } else {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        QCOMPARE(jumper.FPaintCount, painted);
+        QVERIFY(stage.marker.waitForPendingPaints());
+        QCOMPARE(jumper->paints, painted);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "JumperPictures.h"
+#include "PaintCounting.h"
 #include "Exceptions.h"
 #include "TApplication.h"
 #include "TRadioPanel.h"
@@ -555,21 +556,18 @@ void tst_TTwoJumper::settersRepaintOnlyOnChange()
     QFETCH(QVariant, same);
     QFETCH(QVariant, other);
 
-    TTwoJumper jumper;
-    jumper.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&jumper));
-    QTRY_VERIFY(jumper.FPaintCount > 0);
-    QCoreApplication::processEvents();
-    const int painted = jumper.FPaintCount;
+    CountedInWindow<TTwoJumper> stage;
+    auto *jumper = stage.widget;
+    QVERIFY(stage.showAndSettle());
+    const int painted = jumper->paints;
 
-    QVERIFY(jumper.setProperty(property, same));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QCOMPARE(jumper.FPaintCount, painted);
+    QVERIFY(jumper->setProperty(property, same));
+    QVERIFY(stage.marker.waitForPendingPaints());
+    QCOMPARE(jumper->paints, painted);
 
-    QVERIFY(jumper.setProperty(property, other));
-    QCOMPARE(jumper.property(property), other);
-    QTRY_COMPARE(jumper.FPaintCount, painted + 1);
+    QVERIFY(jumper->setProperty(property, other));
+    QCOMPARE(jumper->property(property), other);
+    QTRY_COMPARE(jumper->paints, painted + 1);
 }
 
 // The radio rule may close the jumper again; the click repaints anyway.
@@ -577,17 +575,19 @@ void tst_TTwoJumper::clickAlwaysRepaints()
 {
     TRadioPanel panel;
     panel.setRadioEnabled(true);
-    auto *jumper = new TTwoJumper(&panel);
+    auto *jumper = new PaintCounted<TTwoJumper>(&panel);
+    jumper->move(8, 8);
+    PaintMarker marker(&panel);
     jumper->setClosed(true);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    QTRY_VERIFY(jumper->FPaintCount > 0);
-    QCoreApplication::processEvents();
-    const int painted = jumper->FPaintCount;
+    QTRY_VERIFY(jumper->paints > 0);
+    QVERIFY(marker.waitForPendingPaints());
+    const int painted = jumper->paints;
 
     jumper->Click();
     QCOMPARE(jumper->Closed(), true);
-    QTRY_COMPARE(jumper->FPaintCount, painted + 1);
+    QTRY_COMPARE(jumper->paints, painted + 1);
 }
 
 void tst_TTwoJumper::pictureIsTheSameWhenDisabled()

@@ -1,5 +1,7 @@
 #include "TComboBox.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -61,6 +63,36 @@ private:
     bool m_edited = false;
 };
 
+// The drop-down list's items at the box's ItemHeight: draws as the
+// platform's own delegate for the box does and takes its widths.
+class ItemHeightDelegate : public QAbstractItemDelegate
+{
+public:
+    ItemHeightDelegate(QAbstractItemDelegate *platform, const TComboBox *box)
+        : QAbstractItemDelegate(const_cast<TComboBox *>(box)), m_platform(platform), m_box(box)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        if (m_platform)
+            m_platform->paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = m_platform ? m_platform->sizeHint(option, index) : QSize();
+        if (m_box->ItemHeight() > 0)
+            size.setHeight(m_box->ItemHeight());
+        return size;
+    }
+
+private:
+    QPointer<QAbstractItemDelegate> m_platform; // the box's own, which owns it
+    const TComboBox *m_box;
+};
+
 } // namespace
 
 TComboBox::TComboBox(QWidget *parent)
@@ -76,6 +108,7 @@ TComboBox::TComboBox(QWidget *parent)
     setInsertPolicy(QComboBox::NoInsert);
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, &TComboBox::raiseChange);
+    setItemDelegate(new ItemHeightDelegate(itemDelegate(), this));
     static const bool accessible =
         (QAccessible::installFactory(&TComboBoxAccessible::Factory), true);
     Q_UNUSED(accessible);
@@ -96,6 +129,15 @@ void TComboBox::setItems(const QStringList &items)
     addItems(items);
     setCurrentIndex(-1);
     setEditText(text);
+}
+
+void TComboBox::setItemHeight(int height)
+{
+    if (height == m_itemHeight)
+        return;
+    m_itemHeight = height;
+    // The open list lays its items out again at the new height.
+    view()->doItemsLayout();
 }
 
 int TComboBox::ItemIndex() const

@@ -16,6 +16,7 @@ class TComboBox : public QComboBox
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE setItemIndex)
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE setItemHeight)
     Q_PROPERTY(QString Text READ currentText WRITE setEditText)
+    Q_PROPERTY(TNotifyEvent OnChange READ OnChange WRITE setOnChange)
 
 public:
     explicit TComboBox(QWidget *parent = nullptr);
@@ -28,8 +29,9 @@ public:
     int ItemIndex() const;
     void setItemIndex(int index);
 
+    // Height of each item in the drop-down list, in pixels.
     int ItemHeight() const { return m_itemHeight; }
-    void setItemHeight(int height) { m_itemHeight = height; }
+    void setItemHeight(int height);
 
     const TNotifyEvent &OnChange() const { return m_onChange; }
     void setOnChange(TNotifyEvent handler) { m_onChange = std::move(handler); }

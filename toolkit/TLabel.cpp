@@ -25,9 +25,19 @@ void TLabel::setAutoSize(bool on)
     adjustBounds();
 }
 
-void TLabel::setRightJustify(bool on)
+TAlignment TLabel::Justification() const
 {
-    setAlignment((on ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    if (alignment() & Qt::AlignRight)
+        return taRightJustify;
+    return (alignment() & Qt::AlignHCenter) ? taCenter : taLeftJustify;
+}
+
+void TLabel::setJustification(TAlignment value)
+{
+    const Qt::Alignment horizontal = value == taRightJustify ? Qt::AlignRight
+                                     : value == taCenter     ? Qt::AlignHCenter
+                                                             : Qt::AlignLeft;
+    setAlignment(horizontal | Qt::AlignTop);
     adjustBounds();
 }
 

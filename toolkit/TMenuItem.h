@@ -16,6 +16,7 @@ class TMenuItem : public QAction
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     Q_PROPERTY(bool Checked READ isChecked WRITE setChecked)
     Q_PROPERTY(QString ShortCut READ shortCutText WRITE setShortCutText)
+    Q_PROPERTY(TNotifyEvent OnClick READ onClick WRITE setOnClick)
 
 public:
     explicit TMenuItem(QObject *owner);
