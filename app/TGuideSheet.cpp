@@ -10,6 +10,7 @@
 #include "TMainForm.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
+#include "TOption.h"
 #include "TPicture.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
@@ -55,22 +56,15 @@ QStringList TGuideSheet::OptionTitles(const TMainForm &form)
 
 QString TGuideSheet::ValueOf(const TMainForm &form, const TRadioPanel *panel)
 {
-    int item = -1;
-    const TComboBox *box = nullptr;
-    if (panel == form.ClockPanel) {
-        item = form.ClockItem();
-        box = form.ClockBox;
-    } else if (panel == form.ProtocolPanel) {
-        item = form.ProtocolItem();
-        box = form.ProtocolBox;
-    } else if (panel == form.TermoutPanel) {
-        item = form.TermoutItem();
-        box = form.TermoutBox;
-    } else if (panel == form.TerminateInPanel) {
-        item = form.TerminateInItem();
-        box = form.TerminateInBox;
-    }
-    return box ? box->Items().value(item) : QString();
+    // What the drawing shows: the item's name when the item says it all,
+    // the drawing's own name otherwise (a cap fitted nowhere is no value).
+    const TOption option = TOption::Of(form, panel);
+    if (!option.isValid())
+        return QString();
+    const int drawn = option.DrawnIndex();
+    if (!option.ItemSaysAll(drawn))
+        return option.drawing(drawn).Name;
+    return option.box()->Items().value(option.drawing(drawn).Item);
 }
 
 TSetupSheet TGuideSheet::Build(const TMainForm &form)

@@ -23,6 +23,7 @@
 #include "TMenuItem.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
+#include "TOption.h"
 #include "TSheetPrinting.h"
 #include "TTechForm.h"
 #include "TThreeJumper.h"
@@ -259,113 +260,73 @@ void TMainForm::ExportSetupSheetasPDF1Click(QObject *)
     TSheetPrinting::ExportPdf(this);
 }
 
-// In every rule "index" is the combo box's selected index: any value but 0,
-// including -1 for no selection, counts as the second item.
+// Each option's rules live in the option table; the handlers name the
+// option they belong to.
 
 void TMainForm::ClockBoxChange(QObject *)
 {
-    ClockJumper->setJumperState(ClockBox->ItemIndex() == 0 ? jsLeft : jsRight);
+    TOption::Of(*this, ClockPanel).ItemChosen();
 }
 
 void TMainForm::ClockJumperClick(QObject *)
 {
-    ClockBox->setItemIndex(ClockItem());
+    TOption::Of(*this, ClockPanel).JumperClicked(ClockJumper);
 }
 
-// Entering a panel selects the item that names the drawing as it stands,
-// by the same mapping as the click rules. The starting drawings map to item
-// 0, so a first entry fills an empty combo box with the first item.
+// Entering a panel selects the item that names the drawing as it stands.
+// The starting drawings stand for item 0, so a first entry fills an empty
+// combo box with the first item.
 void TMainForm::ClockPanelEnter(QObject *)
 {
-    ClockBox->setItemIndex(ClockJumper->JumperState() == jsRight ? 1 : 0);
+    TOption::Of(*this, ClockPanel).Entered();
 }
 
 void TMainForm::ProtocolBoxChange(QObject *)
 {
-    if (ProtocolBox->ItemIndex() == 0) {
-        _485Jumper->setClosed(true);
-        _422Jumper->setClosed(false);
-    } else {
-        _422Jumper->setClosed(true);
-        _485Jumper->setClosed(false);
-    }
+    TOption::Of(*this, ProtocolPanel).ItemChosen();
 }
 
 void TMainForm::_422JumperClick(QObject *)
 {
-    if (_422Jumper->Closed()) {
-        _485Jumper->setClosed(false);
-        ProtocolBox->setItemIndex(1);
-    } else {
-        _485Jumper->setClosed(true);
-        ProtocolBox->setItemIndex(0);
-    }
+    TOption::Of(*this, ProtocolPanel).JumperClicked(_422Jumper);
 }
 
 void TMainForm::_485JumperClick(QObject *)
 {
-    if (_485Jumper->Closed()) {
-        _422Jumper->setClosed(false);
-        ProtocolBox->setItemIndex(0);
-    } else {
-        _422Jumper->setClosed(true);
-        ProtocolBox->setItemIndex(1);
-    }
+    TOption::Of(*this, ProtocolPanel).JumperClicked(_485Jumper);
 }
 
 void TMainForm::ProtocolPanelEnter(QObject *)
 {
-    ProtocolBox->setItemIndex(_422Jumper->Closed() ? 1 : 0);
+    TOption::Of(*this, ProtocolPanel).Entered();
 }
 
 void TMainForm::TermoutBoxChange(QObject *)
 {
-    TermoutJumper->setClosed(TermoutBox->ItemIndex() == 0);
+    TOption::Of(*this, TermoutPanel).ItemChosen();
 }
 
 void TMainForm::TermoutJumperClick(QObject *)
 {
-    TermoutBox->setItemIndex(TermoutItem());
+    TOption::Of(*this, TermoutPanel).JumperClicked(TermoutJumper);
 }
 
 void TMainForm::TermoutPanelEnter(QObject *)
 {
-    TermoutBox->setItemIndex(TermoutJumper->Closed() ? 0 : 1);
+    TOption::Of(*this, TermoutPanel).Entered();
 }
 
 void TMainForm::TerminateInBoxChange(QObject *)
 {
-    TerminateInJumper->setClosed(TerminateInBox->ItemIndex() == 0);
+    TOption::Of(*this, TerminateInPanel).ItemChosen();
 }
 
 void TMainForm::TerminateInJumperClick(QObject *)
 {
-    TerminateInBox->setItemIndex(TerminateInItem());
+    TOption::Of(*this, TerminateInPanel).JumperClicked(TerminateInJumper);
 }
 
 void TMainForm::TerminateInPanelEnter(QObject *)
 {
-    TerminateInBox->setItemIndex(TerminateInJumper->Closed() ? 0 : 1);
-}
-
-int TMainForm::ClockItem() const
-{
-    return ClockJumper->JumperState() == jsRight ? 1 : 0;
-}
-
-// The protocol handlers keep exactly one of the two jumpers closed and
-// select item 1 exactly when it is the RS-422 one.
-int TMainForm::ProtocolItem() const
-{
-    return _422Jumper->Closed() ? 1 : 0;
-}
-
-int TMainForm::TermoutItem() const
-{
-    return TermoutJumper->Closed() ? 0 : 1;
-}
-
-int TMainForm::TerminateInItem() const
-{
-    return TerminateInJumper->Closed() ? 0 : 1;
+    TOption::Of(*this, TerminateInPanel).Entered();
 }

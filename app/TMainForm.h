@@ -93,13 +93,6 @@ public:
     void TerminateInJumperClick(QObject *Sender);
     void TerminateInPanelEnter(QObject *Sender);
 
-    // The item each option's drawing stands for, as its click handler
-    // selects it; defined even before the combo box has an item.
-    int ClockItem() const;
-    int ProtocolItem() const;
-    int TermoutItem() const;
-    int TerminateInItem() const;
-
     // What could not be loaded from the definition; empty normally.
     QStringList loadErrors() const { return m_loadErrors; }
 

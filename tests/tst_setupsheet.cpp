@@ -250,15 +250,19 @@ void tst_SetupSheet::valuesComeFromTheDrawings_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("item"); // what the drop-down then reads
     // A click on the drawing changes it without the combo box ever having
-    // been filled; three clicks take the clock cap to open, read as X1.
-    QTest::newRow("clock untouched") << "clock" << 0 << "X1";
-    QTest::newRow("clock one click") << "clock" << 1 << "X4";
-    QTest::newRow("clock open") << "clock" << 2 << "X1";
-    QTest::newRow("protocol untouched") << "protocol" << 0 << "RS-485";
-    QTest::newRow("protocol RS-422 clicked") << "protocol" << 1 << "RS-422";
-    QTest::newRow("output termination clicked") << "termout" << 1 << "Termination off";
-    QTest::newRow("input termination clicked twice") << "termin" << 2 << "Termination on";
+    // been filled. Two clicks take the clock cap off its pins: the drop-down
+    // still reads X1, but the sheet must say what the drawing shows.
+    QTest::newRow("clock untouched") << "clock" << 0 << "X1" << "";
+    QTest::newRow("clock one click") << "clock" << 1 << "X4" << "X4";
+    QTest::newRow("clock open") << "clock" << 2 << "No cap fitted" << "X1";
+    QTest::newRow("protocol untouched") << "protocol" << 0 << "RS-485" << "";
+    QTest::newRow("protocol RS-422 clicked") << "protocol" << 1 << "RS-422" << "RS-422";
+    QTest::newRow("output termination clicked") << "termout" << 1 << "Termination off"
+                                                << "Termination off";
+    QTest::newRow("input termination clicked twice") << "termin" << 2 << "Termination on"
+                                                     << "Termination on";
 }
 
 void tst_SetupSheet::valuesComeFromTheDrawings()
@@ -266,6 +270,7 @@ void tst_SetupSheet::valuesComeFromTheDrawings()
     QFETCH(QString, option);
     QFETCH(int, clicks);
     QFETCH(QString, value);
+    QFETCH(QString, item);
     TJumperBase *jumper = option == "clock"      ? static_cast<TJumperBase *>(form->ClockJumper)
                           : option == "protocol" ? form->_422Jumper
                           : option == "termout"  ? form->TermoutJumper
@@ -282,9 +287,7 @@ void tst_SetupSheet::valuesComeFromTheDrawings()
         if (row.Jumpers.contains(jumper))
             shown = row.Value;
     QCOMPARE(shown, value);
-    // The sheet says what the click handler selected.
-    if (clicks > 0)
-        QCOMPARE(box->Items().value(box->ItemIndex()), value);
+    QCOMPARE(box->Items().value(box->ItemIndex()), item);
 }
 
 void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage_data()
