@@ -7,8 +7,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QStandardPaths>
 
+#include "FileWriter.h"
 #include "TApplication.h"
 #include "TGuideSheet.h"
 #include "TMainForm.h"
@@ -42,10 +42,7 @@ void TSheetPrinting::Print(TMainForm *form)
 
 QString TSheetPrinting::DefaultPath(const TMainForm &form)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return QDir(folder).filePath(TGuideSheet::FileName(form));
+    return QDir(DefaultSaveFolder()).filePath(TGuideSheet::FileName(form));
 }
 
 void TSheetPrinting::ExportPdf(TMainForm *form)

@@ -18,7 +18,8 @@ public:
     static bool SavePdf(TMainForm *form, const QString &fileName);
 
     // Where the file dialog starts: the sheet's file name in the user's
-    // documents folder (the home folder when there is none).
+    // documents folder, else in a folder that exists and takes new files
+    // (DefaultSaveFolder).
     static QString DefaultPath(const TMainForm &form);
 
     static QString PreviewTitle() { return QStringLiteral("Print Setup Sheet"); }

@@ -6,15 +6,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <unistd.h>
 
+#include "FileWriter.h"
 #include "TJumperBase.h"
 
 namespace {
@@ -422,25 +419,7 @@ bool TSetupSheet::SavePdf(const QString &fileName, const QPageLayout &layout,
         error = QStringLiteral("The page could not be drawn.");
         return false;
     }
-    // Written beside the target and renamed over it only when complete
-    // and on the disk: a full disk may only show when the data reaches it.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    const QByteArray &bytes = pdf.data();
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        error = file.error() != QFileDevice::NoError ? file.errorString()
-                                                      : QString::fromLocal8Bit(strerror(errno));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileSafely(fileName, pdf.data(), error);
 }
 
 QList<TSetupSheet::Placement> TSetupSheet::JumperPlacements(const QPageLayout &layout) const

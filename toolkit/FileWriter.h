@@ -1,0 +1,38 @@
+#pragma once
+
+class QByteArray;
+class QString;
+
+// Writes bytes to fileName so that a reader finds either the earlier file
+// whole or the new one whole, never a half-written one, also after a crash
+// or a full disk: the bytes go to a new file beside the target, reach the
+// disk, and only then take the target's name, and the folder's new entry is
+// synced too.
+//
+// Returns false on failure, leaves whatever was at fileName untouched, and
+// sets error to the reason of the step that failed, as a short fragment such
+// as "No space left on device", for the caller to put into its own sentence.
+//
+// What the name may be:
+// - nothing yet: a new file, with the permissions the umask gives;
+// - a regular file: replaced, keeping its permission bits, its owner and
+//   group where this process may set them (otherwise its group where it
+//   may, and without set-user-ID and set-group-ID bits), and the extended
+//   attributes it may set (access control lists and security labels among
+//   them). File capabilities are dropped, as writing into the file would
+//   drop them. Other hard links to the file keep the earlier content.
+//   A read-only file is refused where this process could not
+//   write into it ("Permission denied"), as with writing in place.
+// - a symbolic link to a regular file: the file it leads to is replaced, in
+//   its own folder, as text editors do, and the link stays a link;
+// - anything else (a folder, a pipe, a device, a socket, a link to one of
+//   them, or a link that leads nowhere) is refused and left alone.
+bool WriteFileSafely(const QString &fileName, const QByteArray &bytes, QString &error);
+
+// A folder to propose for saving a new file: the user's documents folder,
+// else the home folder, where they exist and this process may create files
+// in them, else the current folder. The first two are only taken from a
+// HOME that names such a folder: for a HOME that is unset or empty Qt would
+// stand in the root folder, and for a missing one propose a folder that is
+// not there.
+QString DefaultSaveFolder();
