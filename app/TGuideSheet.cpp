@@ -67,6 +67,21 @@ QString TGuideSheet::ValueOf(const TMainForm &form, const TRadioPanel *panel)
     return option.box()->Items().value(option.drawing(drawn).Item);
 }
 
+QList<TGuideSheet::Entry> TGuideSheet::OptionEntries(const TMainForm &form)
+{
+    QList<Entry> entries;
+    const QList<TBoardHighlight *> circles = settingCircles(form);
+    for (const QString &title : OptionTitles(form)) {
+        for (TBoardHighlight *circle : circles) {
+            if (circle->Title() == title) {
+                entries << Entry{title, circle->RadioPanel()};
+                break;
+            }
+        }
+    }
+    return entries;
+}
+
 TSetupSheet TGuideSheet::Build(const TMainForm &form)
 {
     TSetupSheet sheet;

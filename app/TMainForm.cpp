@@ -4,6 +4,7 @@
 #include <QResource>
 #include "TLabel.h"
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -24,7 +25,9 @@
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
 #include "TOption.h"
+#include "TSettingsDocument.h"
 #include "TSheetPrinting.h"
+#include "CommandLine.h"
 #include "TTechForm.h"
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
@@ -63,7 +66,9 @@ TMainForm::TMainForm(QWidget *parent)
     FormLoader loader(this, {
         HANDLER(Exit2Click), HANDLER(Howtousethisprogram1Click),
         HANDLER(TechnicalSupport1Click),
+        HANDLER(OpenSettings1Click), HANDLER(SaveSettingsAs1Click),
         HANDLER(PrintSetupSheet1Click), HANDLER(ExportSetupSheetasPDF1Click),
+        HANDLER(About1Click), HANDLER(AboutQt1Click),
         HANDLER(ClockBoxChange), HANDLER(ClockJumperClick), HANDLER(ClockPanelEnter),
         HANDLER(ProtocolBoxChange), HANDLER(_422JumperClick), HANDLER(_485JumperClick),
         HANDLER(ProtocolPanelEnter),
@@ -248,6 +253,34 @@ void TMainForm::TechnicalSupport1Click(QObject *)
     ensureSupportWindows();
     if (SetSup && SetSup->TechForm())
         SetSup->TechForm()->setVisible(true);
+}
+
+void TMainForm::OpenSettings1Click(QObject *)
+{
+    TSettingsDocument::OpenWithDialog(this);
+}
+
+void TMainForm::SaveSettingsAs1Click(QObject *)
+{
+    TSettingsDocument::SaveWithDialog(this);
+}
+
+void TMainForm::About1Click(QObject *)
+{
+    const QString maker = SetSup ? SetSup->CompanyName() : QString();
+    const QString card = SetSup ? SetSup->CardName() : QString();
+    Application()->messageBox(
+        QStringLiteral("Twinport Settings %1\n\n"
+                       "A guide to the option jumpers of the %2 serial card made by %3.\n\n"
+                       "Copyright (c) 2026 Example Developers.\n"
+                       "Free software under the MIT License.")
+            .arg(CommandLine::version(), card, maker),
+        QStringLiteral("About Twinport Settings"), MB_OK | MB_ICONASTERISK);
+}
+
+void TMainForm::AboutQt1Click(QObject *)
+{
+    QMessageBox::aboutQt(this, QStringLiteral("About Qt"));
 }
 
 void TMainForm::PrintSetupSheet1Click(QObject *)

@@ -72,6 +72,13 @@ public:
     void Exit2Click(QObject *Sender);
     void Howtousethisprogram1Click(QObject *Sender);
     void TechnicalSupport1Click(QObject *Sender);
+    // A configuration of the options, saved to and opened from a file the
+    // user names.
+    void OpenSettings1Click(QObject *Sender);
+    void SaveSettingsAs1Click(QObject *Sender);
+    // The program's name, version and licence; Qt's own box beside it.
+    void About1Click(QObject *Sender);
+    void AboutQt1Click(QObject *Sender);
     // The setup sheet of the choices made: previewed and printed, or
     // written as a PDF.
     void PrintSetupSheet1Click(QObject *Sender);

@@ -33,12 +33,11 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + shown + QLatin1Char('"');
 }
 
-bool isText(const QString &line)
+bool isText(const QByteArray &line)
 {
-    for (const QChar c : line) {
-        if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
-            return false;
-        if (c.unicode() == 0x7f)
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7f)
             return false;
     }
     return true;
@@ -87,20 +86,22 @@ TSettingsFile::Result TSettingsFile::Read(const QByteArray &bytes, const Schema 
     bool cardSeen = false;
     int lineNumber = 0;
     int lastLine = 0;
-    for (QByteArrayView raw : QByteArrayView(data).split('\n')) {
+    for (QByteArray raw : data.split('\n')) {
         ++lineNumber;
         if (raw.endsWith('\r'))
             raw.chop(1);
         if (raw.size() > MaxLineLength)
             return failure(lineNumber, QStringLiteral("The line is longer than %1 bytes.")
                                            .arg(MaxLineLength));
+        // Control bytes first: they tell a binary file from a text in
+        // another encoding.
+        if (!isText(raw))
+            return failure(lineNumber, QStringLiteral("The line holds control characters; "
+                                                      "the file is not a settings file."));
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = decoder.decode(raw);
         if (decoder.hasError())
             return failure(lineNumber, QStringLiteral("The line is not valid UTF-8 text."));
-        if (!isText(decoded))
-            return failure(lineNumber, QStringLiteral("The line holds control characters; "
-                                                      "the file is not a settings file."));
         const QString line = decoded.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
             continue;

@@ -231,7 +231,8 @@ void tst_MainForm::menuBarHoldsFileAndHelp()
     QStringList fileCaptions;
     for (TMenuItem *item : form->File1->items())
         fileCaptions << item->caption();
-    QCOMPARE(fileCaptions, (QStringList{"&Print Setup Sheet...", "Export Setup Sheet as P&DF...",
+    QCOMPARE(fileCaptions, (QStringList{"&Open Settings...", "&Save Settings As...", "-",
+                                        "&Print Setup Sheet...", "Export Setup Sheet as P&DF...",
                                         "-", "&Exit"}));
     QVERIFY(form->N1->isSeparator());
     QCOMPARE(form->PrintSetupSheet1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -239,6 +240,16 @@ void tst_MainForm::menuBarHoldsFileAndHelp()
     QCOMPARE(form->Exit2->caption(), QStringLiteral("&Exit"));
     QCOMPARE(form->Help1->item(0)->caption(), QStringLiteral("H&ow to use this program"));
     QCOMPARE(form->Help1->item(1)->caption(), QStringLiteral("&Technical Support"));
+    QStringList helpCaptions;
+    for (TMenuItem *item : form->Help1->items())
+        helpCaptions << item->caption();
+    QCOMPARE(helpCaptions, (QStringList{"H&ow to use this program", "&Technical Support", "-",
+                                        "&About", "About &Qt"}));
+    // The window-wide keys of the File menu, one command each.
+    QStringList keys;
+    for (TMenuItem *item : form->File1->items())
+        keys << item->shortcut().toString(QKeySequence::PortableText);
+    QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "", "Ctrl+P", "", "", ""}));
 }
 
 // Positions of the definition, relative to each component's parent (the
@@ -820,9 +831,9 @@ void tst_MainForm::setupRunsOnceAtTheFirstIdleMoment()
     QCOMPARE(header->text(), QStringLiteral("TWINPORT-2 Series Settings Program"));
 
     // No installed-cards entry joins the File menu.
-    QCOMPARE(form->File1->count(), 4);
-    QCOMPARE(form->File1->item(0), form->PrintSetupSheet1);
-    QCOMPARE(form->File1->item(3), form->Exit2);
+    QCOMPARE(form->File1->count(), 7);
+    QCOMPARE(form->File1->item(0)->objectName(), QStringLiteral("OpenSettings1"));
+    QCOMPARE(form->File1->item(6), form->Exit2);
 
     help->hide();
 }

@@ -175,7 +175,7 @@ void tst_SetupSheet::fileMenuEntriesHaveDistinctAccelerators()
         if (amp >= 0 && amp + 1 < caption.size())
             letters << caption.mid(amp + 1, 1).toLower();
     }
-    QCOMPARE(letters, (QStringList{"p", "d", "e"}));
+    QCOMPARE(letters, (QStringList{"o", "s", "p", "d", "e"}));
     QCOMPARE(form->PrintSetupSheet1->shortcut().toString(QKeySequence::PortableText),
              QStringLiteral("Ctrl+P"));
     QCOMPARE(form->PrintSetupSheet1->shortCutText(), QStringLiteral("Ctrl+P"));
@@ -190,7 +190,8 @@ void tst_SetupSheet::installedCardsEntryStillGoesFirst()
     QStringList captions;
     for (TMenuItem *item : form->File1->items())
         captions << item->caption();
-    QCOMPARE(captions, (QStringList{"Display TWINPORT-2 Cards Installed", "&Print Setup Sheet...",
+    QCOMPARE(captions, (QStringList{"Display TWINPORT-2 Cards Installed", "&Open Settings...",
+                                    "&Save Settings As...", "-", "&Print Setup Sheet...",
                                     "Export Setup Sheet as P&DF...", "-", "&Exit"}));
 }
 
