@@ -97,6 +97,10 @@ TSetupSheet TGuideSheet::Build(const TMainForm &form)
     if (form.BoardImage1) {
         sheet.Photograph = form.BoardImage1->Picture()->graphic();
         sheet.PhotographBounds = form.BoardImage1->TargetRect();
+        // The card in the photograph has its jumpers as it left the factory.
+        sheet.PhotographCaption = QStringLiteral(
+            "The photograph shows the card as shipped; its jumpers may differ from the "
+            "settings below. Set them as the table shows.");
     }
 
     const QList<TBoardHighlight *> circles = settingCircles(form);
@@ -120,7 +124,12 @@ TSetupSheet TGuideSheet::Build(const TMainForm &form)
         for (const TJumperBase *jumper :
              panel->findChildren<TJumperBase *>(Qt::FindDirectChildrenOnly)) {
             option.Jumpers << jumper;
-            option.Labels << TJumperAccessible::Label(jumper);
+            QList<TSetupSheet::PinLabel> labels;
+            for (const QLabel *label : TJumperAccessible::Labels(jumper)) {
+                labels << TSetupSheet::PinLabel{label->text().remove(QLatin1Char('&')),
+                                                label->geometry().translated(-jumper->pos())};
+            }
+            option.Labels << labels;
         }
         sheet.Options << option;
     }

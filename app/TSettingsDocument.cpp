@@ -120,10 +120,16 @@ bool TSettingsDocument::OpenAndReport(TMainForm *form, const QString &fileName)
     const TSettingsFile::Result result = Open(*form, fileName);
     if (result.Ok)
         return true;
+    ReportOpenFailure(fileName, result);
+    return false;
+}
+
+void TSettingsDocument::ReportOpenFailure(const QString &fileName,
+                                          const TSettingsFile::Result &result)
+{
     Application()->messageBox(QStringLiteral("The settings file \"%1\" could not be opened.\n\n%2")
                                   .arg(QDir::toNativeSeparators(fileName), result.Error),
                               OpenTitle(), MB_OK | MB_ICONEXCLAMATION);
-    return false;
 }
 
 void TSettingsDocument::OpenWithDialog(TMainForm *form)

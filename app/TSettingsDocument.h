@@ -32,6 +32,7 @@ public:
     static void SaveWithDialog(TMainForm *form);
     // Opens a file and says what is wrong with it in one message box.
     static bool OpenAndReport(TMainForm *form, const QString &fileName);
+    static void ReportOpenFailure(const QString &fileName, const TSettingsFile::Result &result);
 
     static QString OpenTitle() { return QStringLiteral("Open Settings"); }
     static QString SaveTitle() { return QStringLiteral("Save Settings As"); }

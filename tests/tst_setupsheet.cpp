@@ -113,6 +113,8 @@ private Q_SLOTS:
     void optionsFollowTheSettingsMenu();
     void valuesComeFromTheDrawings_data();
     void valuesComeFromTheDrawings();
+    void drawingsCarryThePopupsLabels_data();
+    void drawingsCarryThePopupsLabels();
     void pdfListsTheChosenValuesOnOnePage_data();
     void pdfListsTheChosenValuesOnOnePage();
     void printedDrawingIsTheControlsOwn_data();
@@ -291,6 +293,47 @@ void tst_SetupSheet::valuesComeFromTheDrawings()
     QCOMPARE(box->Items().value(box->ItemIndex()), item);
 }
 
+void tst_SetupSheet::drawingsCarryThePopupsLabels_data()
+{
+    QTest::addColumn<QString>("jumper");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("sides"); // where each lies: above, left, right of the drawing
+    // The clock's pins are named one by one, as over the popup's drawing;
+    // each label goes with the drawing it stands nearest to.
+    QTest::newRow("clock") << "ClockJumper" << QStringList{"X1", "X4", "COM"}
+                           << "above above right";
+    QTest::newRow("RS-422") << "_422Jumper" << QStringList{"RS422"} << "right";
+    QTest::newRow("RS-485") << "_485Jumper" << QStringList{"RS485-A"} << "left";
+    QTest::newRow("output termination") << "TermoutJumper" << QStringList{"LDO"} << "above";
+    QTest::newRow("input termination") << "TerminateInJumper" << QStringList{"LDI"} << "above";
+}
+
+void tst_SetupSheet::drawingsCarryThePopupsLabels()
+{
+    QFETCH(QString, jumper);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, sides);
+    const TJumperBase *control = form->findChild<TJumperBase *>(jumper);
+    QVERIFY(control);
+    const TSetupSheet sheet = TGuideSheet::Build(*form);
+    QStringList texts, where;
+    for (const TSetupSheet::Option &option : sheet.Options) {
+        const qsizetype j = option.Jumpers.indexOf(control);
+        if (j < 0)
+            continue;
+        const QRect drawing(QPoint(0, 0), control->size());
+        for (const TSetupSheet::PinLabel &label : option.Labels.value(j)) {
+            texts << label.Text;
+            where << (label.Bounds.bottom() < drawing.top()    ? "above"
+                      : label.Bounds.right() < drawing.left()  ? "left"
+                      : label.Bounds.left() > drawing.right()  ? "right"
+                                                               : "over");
+        }
+    }
+    QCOMPARE(texts, labels);
+    QCOMPARE(where.join(' '), sides);
+}
+
 void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage_data()
 {
     QTest::addColumn<QLocale::Territory>("territory");
@@ -360,8 +403,12 @@ void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage()
         QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" not in order in: %2").arg(row, text)));
         from = at + row.size();
     }
-    for (const char *label : {"RS422", "RS485-A", "LDO", "LDI", "X1/X4"})
+    // The labels of the popups' drawings, the clock's three pins each on
+    // its own.
+    for (const char *label : {" RS422 ", " RS485-A ", " LDO ", " LDI ", " X1 ", " X4 ", " COM "})
         QVERIFY2(text.contains(QLatin1String(label)), label);
+    QVERIFY(text.contains(QStringLiteral("The photograph shows the card as shipped; its jumpers "
+                                         "may differ from the settings below.")));
     QVERIFY(text.contains(QStringLiteral("Set these jumpers to select input port termination.")));
     QVERIFY(text.contains(form->SetSup->CallHow()));
     QVERIFY(text.contains(QStringLiteral("NORVEL")));
