@@ -22,9 +22,7 @@ QCommandLineOption helpOption()
 QCommandLineOption exportOption()
 {
     return QCommandLineOption(QStringLiteral("export-sheet"),
-                              QStringLiteral("Write the setup sheet of FILE, or of the factory "
-                                             "settings, to the PDF file OUT and exit; needs no "
-                                             "display."),
+                              QStringLiteral("Write the setup sheet as a PDF to OUT and exit."),
                               QStringLiteral("OUT"));
 }
 
@@ -43,8 +41,10 @@ void describeOptions(QCommandLineParser &parser)
         "Shows how to set the option jumpers of a two-port RS-422/485 PCI serial card:\n"
         "clock rate, communication protocol, output termination and input termination.\n"
         "FILE is a settings file (.twinport) saved from the File menu; the guide\n"
-        "starts with its settings instead of the factory ones. Qt's standard options,\n"
-        "such as -platform, -display and -style, are accepted too."));
+        "starts with its settings instead of the factory ones. With --export-sheet\n"
+        "it writes the setup sheet of FILE, or of the factory settings, without a\n"
+        "display. Qt's standard options, such as -platform, -display and -style,\n"
+        "are accepted too."));
     parser.addOption(helpOption());
     parser.addOption(versionOption());
     parser.addOption(exportOption());
