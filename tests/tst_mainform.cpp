@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void panelEntrySelectsTheItemOfTheDrawing_data();
     void panelEntrySelectsTheItemOfTheDrawing();
     void reactivatedPopupKeepsTheDrawingsItem();
+    void escClosesTheOpenListThenTheOptionWindow();
     void rulesNeverRaiseAnotherUserEvent();
     void protocolInvariantHoldsAfterEveryRule();
     void userChoiceByKeyboardRunsTheHandler();
@@ -697,6 +699,37 @@ void tst_MainForm::reactivatedPopupKeepsTheDrawingsItem()
     QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(form->ClockJumper->JumperState(), jsRight);
     QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X4"));
+}
+
+// Esc in an option window does what its Done button does; with the
+// drop-down list open it closes only the list.
+void tst_MainForm::escClosesTheOpenListThenTheOptionWindow()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->BoardImage1->setFirst(form->ClockHighlight);
+    SendMessage(form->BoardImage1, WM_STARTTOUR, 0, 0);
+    QWidget *popup = form->ClockPanel->window();
+    QVERIFY(popup != form);
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY(activateAndWait(popup));
+    QVERIFY(form->ClockHighlight->FPinned);
+    form->ClockBox->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form->ClockBox);
+
+    form->ClockBox->showPopup();
+    QWidget *list = form->ClockBox->view()->window();
+    QTRY_VERIFY(list->isVisible());
+    QTest::keyClick(form->ClockBox->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!list->isVisible());
+    QVERIFY(popup->isVisible());
+    QVERIFY(form->ClockHighlight->FPinned);
+
+    QVERIFY(activateAndWait(popup));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!popup->isVisible());
+    // As Done: its Settings entry unchecked.
+    QVERIFY(!form->ClockHighlight->FindMenuItem()->isChecked());
 }
 
 // A rule that sets another control through its writer must never raise
