@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QLineEdit>
+#include <QPrinter>
 #include <QtTest>
 
 #include <csignal>
@@ -650,6 +652,9 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
     QVERIFY(QTest::qWaitForWindowActive(form));
     QString previewTitle;
     QString printDialogClass;
+    QString proposedFile;
+    QString docName;
+    QMarginsF margins;
     bool previewClosedByEsc = false;
     QTimer::singleShot(0, form, [&] {
         QPrintPreviewDialog *preview = nullptr;
@@ -659,6 +664,8 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
             }))
             return;
         previewTitle = preview->windowTitle();
+        margins = preview->printer()->pageLayout().margins(QPageLayout::Point);
+        docName = preview->printer()->docName();
         // The preview's Print button opens the print dialog.
         QAction *print = nullptr;
         for (QToolBar *bar : preview->findChildren<QToolBar *>())
@@ -674,6 +681,9 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
                 });
                 if (dialog) {
                     printDialogClass = QString::fromLatin1(dialog->metaObject()->className());
+                    // Where "Print to File" would write.
+                    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                        proposedFile = name->text();
                     static_cast<QDialog *>(dialog)->reject();
                 }
             });
@@ -690,6 +700,16 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
     QTest::keyClick(form, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(previewTitle, QStringLiteral("Print Setup Sheet"));
     QCOMPARE(printDialogClass, QStringLiteral("QPrintDialog"));
+    // Printing to a file proposes the export's name, with the export's
+    // margins.
+    // Qt's dialog names the file after the document on X11 only; elsewhere
+    // it proposes the folder alone.
+    QCOMPARE(docName, QStringLiteral("twinport-2-setup-sheet.pdf"));
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QCOMPARE(QFileInfo(proposedFile).fileName(), docName);
+    else
+        QVERIFY(proposedFile.endsWith(QLatin1Char('/')));
+    QCOMPARE(margins, TSetupSheet::DefaultLayout(QLocale()).margins(QPageLayout::Point));
     QVERIFY(previewClosedByEsc);
 }
 
