@@ -104,6 +104,8 @@ private Q_SLOTS:
     void idleMomentAfterTheWindowIsGoneDoesNothing();
 
 private:
+    QWidget *tourToClockPopup();
+
     TMainForm *form = nullptr;
 };
 
@@ -671,22 +673,33 @@ void tst_MainForm::panelEntrySelectsTheItemOfTheDrawing()
     checkStates(form, states);
 }
 
+// The tour opens the clock popup pinned, with the focus in its panel;
+// returns the popup, or null when it did not get there.
+QWidget *tst_MainForm::tourToClockPopup()
+{
+    form->show();
+    if (!QTest::qWaitForWindowActive(form))
+        return nullptr;
+    form->BoardImage1->setFirst(form->ClockHighlight);
+    SendMessage(form->BoardImage1, WM_STARTTOUR, 0, 0);
+    QWidget *popup = form->ClockPanel->window();
+    if (popup == form || !QTest::qWaitFor([popup] { return popup->isVisible(); })
+        || !activateAndWait(popup)
+        || !QTest::qWaitFor([this] {
+               return form->ClockPanel->isAncestorOf(QApplication::focusWidget());
+           }))
+        return nullptr;
+    return popup;
+}
+
 // The path Qt takes: the clock popup is pinned and holds the focus, the user
 // sets X4 on the drawing, activates the main window and then the popup
 // again. Qt then moves the focus back into the panel from outside it, which
 // runs the panel's entry; the drop-down must still read X4.
 void tst_MainForm::reactivatedPopupKeepsTheDrawingsItem()
 {
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    // The tour opens the clock popup pinned, with the focus in its panel.
-    form->BoardImage1->setFirst(form->ClockHighlight);
-    SendMessage(form->BoardImage1, WM_STARTTOUR, 0, 0);
-    QWidget *popup = form->ClockPanel->window();
-    QVERIFY(popup != form);
-    QTRY_VERIFY(popup->isVisible());
-    QVERIFY(activateAndWait(popup));
-    QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
+    QWidget *popup = tourToClockPopup();
+    QVERIFY(popup);
     QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X1"));
 
     QTest::mouseClick(form->ClockJumper, Qt::LeftButton);
@@ -705,14 +718,8 @@ void tst_MainForm::reactivatedPopupKeepsTheDrawingsItem()
 // drop-down list open it closes only the list.
 void tst_MainForm::escClosesTheOpenListThenTheOptionWindow()
 {
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    form->BoardImage1->setFirst(form->ClockHighlight);
-    SendMessage(form->BoardImage1, WM_STARTTOUR, 0, 0);
-    QWidget *popup = form->ClockPanel->window();
-    QVERIFY(popup != form);
-    QTRY_VERIFY(popup->isVisible());
-    QVERIFY(activateAndWait(popup));
+    QWidget *popup = tourToClockPopup();
+    QVERIFY(popup);
     QVERIFY(form->ClockHighlight->FPinned);
     form->ClockBox->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), form->ClockBox);
