@@ -13,7 +13,7 @@ TOption::TOption(const TMainForm &form, const OptionRow &row)
 {
     // The panel moves into its popup for good the first time the popup
     // opens: it is found through the form's field, its controls inside it.
-    m_panel = form.*row.Panel;
+    m_panel = row.Panel ? form.*row.Panel : nullptr;
     if (!m_panel)
         return;
     m_box = m_panel->findChild<TComboBox *>(row.Box);
