@@ -161,4 +161,27 @@ focus_window "$about"
 xdotool key Return
 wait_window_gone "About Twinport Settings" 10
 app_running || e2e_fail "the program ended"
+
+# ---- A bad file named on the command line: the guide starts with the
+# factory settings and says why once its window is up.
+open_menu "$wid" f >/dev/null || e2e_fail "alt+f opened no menu"
+xdotool key e
+wait_exit 10
+start_app "$exe" "$bad"
+wid=$(wait_window "Setup") || exit 1
+DIALOG=none # no file dialog this time: any window of that title is the box
+poll 20 box_shown || e2e_fail "no message box about $bad at start"
+focus_window "$BOX"
+xdotool key Return
+poll 10 eval '! window_viewable "$BOX"' || e2e_fail "the message box stayed open"
+help=$(wait_window "Instructions for Settings utility") || exit 1
+click_close_box "$help"
+wait_window_gone "Instructions for Settings utility" 10
+save_as factory
+factory="$E2E_TMP/factory.twinport"
+printf '%s\n' "format = 1" "card = TWINPORT-2" "Communication Protocol = RS-485" \
+    "Output Termination = Termination on" "Input Termination = Termination on" \
+    "Clock Rate = X1" >"$factory"
+same_settings "$factory" "$docs/factory.twinport"
+e2e_log "a bad file on the command line: one message box, the factory settings"
 echo "1 passed, 0 failed"
