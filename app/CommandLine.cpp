@@ -19,6 +19,13 @@ QCommandLineOption helpOption()
                               QStringLiteral("Show this help and exit."));
 }
 
+QCommandLineOption exportOption()
+{
+    return QCommandLineOption(QStringLiteral("export-sheet"),
+                              QStringLiteral("Write the setup sheet as a PDF to OUT and exit."),
+                              QStringLiteral("OUT"));
+}
+
 QCommandLineOption versionOption()
 {
     return QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
@@ -33,10 +40,17 @@ void describeOptions(QCommandLineParser &parser)
     parser.setApplicationDescription(QStringLiteral(
         "Shows how to set the option jumpers of a two-port RS-422/485 PCI serial card:\n"
         "clock rate, communication protocol, output termination and input termination.\n"
-        "It takes no arguments besides the options below and Qt's standard options,\n"
-        "such as -platform, -display and -style."));
+        "FILE is a settings file (.twinport) saved from the File menu; the guide\n"
+        "starts with its settings instead of the factory ones. With --export-sheet\n"
+        "it writes the setup sheet of FILE, or of the factory settings, without a\n"
+        "display. Qt's standard options, such as -platform, -display and -style,\n"
+        "are accepted too."));
     parser.addOption(helpOption());
     parser.addOption(versionOption());
+    parser.addOption(exportOption());
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A settings file to open."),
+                                 QStringLiteral("[FILE]"));
     for (const char *name : qtValueOptions) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -62,10 +76,20 @@ CommandLine::CommandLine(const QStringList &arguments)
         m_action = ShowHelp;
     } else if (parser.isSet(QStringLiteral("version"))) {
         m_action = ShowVersion;
-    } else if (!parser.positionalArguments().isEmpty()) {
+    } else if (parser.positionalArguments().size() > 1) {
         m_action = UsageError;
         m_error = QStringLiteral("Unexpected argument '%1'.")
-                      .arg(parser.positionalArguments().constFirst());
+                      .arg(parser.positionalArguments().at(1));
+    } else {
+        m_settingsFile = parser.positionalArguments().value(0);
+        if (parser.isSet(QStringLiteral("export-sheet"))) {
+            m_sheetFile = parser.value(QStringLiteral("export-sheet"));
+            m_action = ExportSheet;
+            if (m_sheetFile.isEmpty()) {
+                m_action = UsageError;
+                m_error = QStringLiteral("--export-sheet needs the name of the PDF file.");
+            }
+        }
     }
 }
 
@@ -84,7 +108,8 @@ QString CommandLine::text() const
     case ShowVersion: return commandName() + QLatin1Char(' ') + version() + QLatin1Char('\n');
     case UsageError: return commandName() + QStringLiteral(": ") + m_error + QLatin1Char('\n')
                             + usage();
-    case RunGuide: break;
+    case RunGuide:
+    case ExportSheet: break;
     }
     return QString();
 }
@@ -114,6 +139,6 @@ QString CommandLine::usage()
     // Without an application object the parser cannot name the program in
     // its first line; the rest of its text is the one to show.
     const QString help = parser.helpText();
-    return QStringLiteral("Usage: %1 [options]").arg(commandName())
+    return QStringLiteral("Usage: %1 [options] [FILE]").arg(commandName())
            + help.mid(help.indexOf(QLatin1Char('\n')));
 }

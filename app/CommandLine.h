@@ -6,19 +6,25 @@
 #include <cstdio>
 
 // The program's command line, read before the application object exists so
-// that --help and --version answer without a display. The guide takes no
-// arguments of its own; Qt's standard options (-platform, -display, -style
-// and the like) are accepted here and left for the application object.
+// that --help and --version answer without a display, and so that
+// --export-sheet can choose a platform that needs none. The guide takes one
+// argument of its own, a settings file to open; Qt's standard options
+// (-platform, -display, -style and the like) are accepted here and left for
+// the application object.
 class CommandLine
 {
 public:
-    enum Action { RunGuide, ShowHelp, ShowVersion, UsageError };
+    enum Action { RunGuide, ExportSheet, ShowHelp, ShowVersion, UsageError };
 
     explicit CommandLine(const QStringList &arguments);
 
     static QStringList fromArgv(int argc, char *argv[]);
 
     Action action() const { return m_action; }
+    // The settings file to open; empty for the factory settings.
+    QString settingsFile() const { return m_settingsFile; }
+    // Where --export-sheet writes the setup sheet.
+    QString sheetFile() const { return m_sheetFile; }
     // What the program prints instead of running the guide, and where.
     QString text() const;
     bool toStandardError() const { return m_action == UsageError; }
@@ -34,4 +40,6 @@ public:
 private:
     Action m_action = RunGuide;
     QString m_error;
+    QString m_settingsFile;
+    QString m_sheetFile;
 };

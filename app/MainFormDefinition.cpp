@@ -162,10 +162,20 @@ FormDefinition build()
 
     d << ComponentDefinition{QStringLiteral("MainMenu1"), QStringLiteral("TMainMenu"), QString(),
                              QRect(), {}, {}};
-    ComponentDefinition print = menuItem("PrintSetupSheet1", "File1", "&Print Setup Sheet...",
-                                         "PrintSetupSheet1Click");
-    print.properties.append({QStringLiteral("ShortCut"), QStringLiteral("Ctrl+P")});
-    d << menuItem("File1", "MainMenu1", "&File") << print
+    auto shortCut = [](ComponentDefinition item, const char *keys) {
+        item.properties.append({QStringLiteral("ShortCut"), QString::fromLatin1(keys)});
+        return item;
+    };
+    d << menuItem("File1", "MainMenu1", "&File")
+      << shortCut(menuItem("OpenSettings1", "File1", "&Open Settings...", "OpenSettings1Click"),
+                  "Ctrl+O")
+      << shortCut(menuItem("SaveSettingsAs1", "File1", "&Save Settings As...",
+                           "SaveSettingsAs1Click"),
+                  "Ctrl+S")
+      << menuItem("N2", "File1", "-")
+      << shortCut(menuItem("PrintSetupSheet1", "File1", "&Print Setup Sheet...",
+                           "PrintSetupSheet1Click"),
+                  "Ctrl+P")
       << menuItem("ExportSetupSheetasPDF1", "File1", "Export Setup Sheet as P&DF...",
                   "ExportSetupSheetasPDF1Click")
       << menuItem("N1", "File1", "-")
@@ -173,7 +183,10 @@ FormDefinition build()
       << menuItem("Help1", "MainMenu1", "&Help")
       << menuItem("Howtousethisprogram1", "Help1", "H&ow to use this program",
                   "Howtousethisprogram1Click")
-      << menuItem("TechnicalSupport1", "Help1", "&Technical Support", "TechnicalSupport1Click");
+      << menuItem("TechnicalSupport1", "Help1", "&Technical Support", "TechnicalSupport1Click")
+      << menuItem("N3", "Help1", "-")
+      << menuItem("About1", "Help1", "&About", "About1Click")
+      << menuItem("AboutQt1", "Help1", "About &Qt", "AboutQt1Click");
 
     d << ComponentDefinition{
         QStringLiteral("SetSup"), QStringLiteral("TSetupSupporter"), QString(), QRect(48, 8, 0, 0),

@@ -10,6 +10,7 @@
 #include "TMainForm.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
+#include "TOption.h"
 #include "TPicture.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
@@ -55,22 +56,30 @@ QStringList TGuideSheet::OptionTitles(const TMainForm &form)
 
 QString TGuideSheet::ValueOf(const TMainForm &form, const TRadioPanel *panel)
 {
-    int item = -1;
-    const TComboBox *box = nullptr;
-    if (panel == form.ClockPanel) {
-        item = form.ClockItem();
-        box = form.ClockBox;
-    } else if (panel == form.ProtocolPanel) {
-        item = form.ProtocolItem();
-        box = form.ProtocolBox;
-    } else if (panel == form.TermoutPanel) {
-        item = form.TermoutItem();
-        box = form.TermoutBox;
-    } else if (panel == form.TerminateInPanel) {
-        item = form.TerminateInItem();
-        box = form.TerminateInBox;
+    // What the drawing shows: the item's name when the item says it all,
+    // the drawing's own name otherwise (a cap fitted nowhere is no value).
+    const TOption option = TOption::Of(form, panel);
+    if (!option.isValid())
+        return QString();
+    const int drawn = option.DrawnIndex();
+    if (!option.ItemSaysAll(drawn))
+        return option.drawing(drawn).Name;
+    return option.box()->Items().value(option.drawing(drawn).Item);
+}
+
+QList<TGuideSheet::Entry> TGuideSheet::OptionEntries(const TMainForm &form)
+{
+    QList<Entry> entries;
+    const QList<TBoardHighlight *> circles = settingCircles(form);
+    for (const QString &title : OptionTitles(form)) {
+        for (TBoardHighlight *circle : circles) {
+            if (circle->Title() == title) {
+                entries << Entry{title, circle->RadioPanel()};
+                break;
+            }
+        }
     }
-    return box ? box->Items().value(item) : QString();
+    return entries;
 }
 
 TSetupSheet TGuideSheet::Build(const TMainForm &form)
@@ -88,6 +97,10 @@ TSetupSheet TGuideSheet::Build(const TMainForm &form)
     if (form.BoardImage1) {
         sheet.Photograph = form.BoardImage1->Picture()->graphic();
         sheet.PhotographBounds = form.BoardImage1->TargetRect();
+        // The card in the photograph has its jumpers as it left the factory.
+        sheet.PhotographCaption = QStringLiteral(
+            "The photograph shows the card as shipped; its jumpers may differ from the "
+            "settings below. Set them as the table shows.");
     }
 
     const QList<TBoardHighlight *> circles = settingCircles(form);
@@ -111,7 +124,12 @@ TSetupSheet TGuideSheet::Build(const TMainForm &form)
         for (const TJumperBase *jumper :
              panel->findChildren<TJumperBase *>(Qt::FindDirectChildrenOnly)) {
             option.Jumpers << jumper;
-            option.Labels << TJumperAccessible::Label(jumper);
+            QList<TSetupSheet::PinLabel> labels;
+            for (const QLabel *label : TJumperAccessible::Labels(jumper)) {
+                labels << TSetupSheet::PinLabel{label->text().remove(QLatin1Char('&')),
+                                                label->geometry().translated(-jumper->pos())};
+            }
+            option.Labels << labels;
         }
         sheet.Options << option;
     }

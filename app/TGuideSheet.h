@@ -17,8 +17,16 @@ public:
     // "TWINPORT-2" -> "twinport-2-setup-sheet.pdf".
     static QString FileName(const TMainForm &form);
 
+    // The option titles, in the "&Settings" menu's order, with the panel
+    // their circles name.
+    struct Entry
+    {
+        QString Title;
+        const TRadioPanel *Panel = nullptr;
+    };
+    static QList<Entry> OptionEntries(const TMainForm &form);
+
 private:
-    // The option titles, in the "&Settings" menu's order.
     static QStringList OptionTitles(const TMainForm &form);
     // The value the drawings of the form's option panel stand for.
     static QString ValueOf(const TMainForm &form, const TRadioPanel *panel);

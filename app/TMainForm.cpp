@@ -4,6 +4,7 @@
 #include <QResource>
 #include "TLabel.h"
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -23,7 +24,10 @@
 #include "TMenuItem.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
+#include "TOption.h"
+#include "TSettingsDocument.h"
 #include "TSheetPrinting.h"
+#include "CommandLine.h"
 #include "TTechForm.h"
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
@@ -62,7 +66,9 @@ TMainForm::TMainForm(QWidget *parent)
     FormLoader loader(this, {
         HANDLER(Exit2Click), HANDLER(Howtousethisprogram1Click),
         HANDLER(TechnicalSupport1Click),
+        HANDLER(OpenSettings1Click), HANDLER(SaveSettingsAs1Click),
         HANDLER(PrintSetupSheet1Click), HANDLER(ExportSetupSheetasPDF1Click),
+        HANDLER(About1Click), HANDLER(AboutQt1Click),
         HANDLER(ClockBoxChange), HANDLER(ClockJumperClick), HANDLER(ClockPanelEnter),
         HANDLER(ProtocolBoxChange), HANDLER(_422JumperClick), HANDLER(_485JumperClick),
         HANDLER(ProtocolPanelEnter),
@@ -208,6 +214,34 @@ void TMainForm::TechnicalSupport1Click(QObject *)
         SetSup->TechForm()->setVisible(true);
 }
 
+void TMainForm::OpenSettings1Click(QObject *)
+{
+    TSettingsDocument::OpenWithDialog(this);
+}
+
+void TMainForm::SaveSettingsAs1Click(QObject *)
+{
+    TSettingsDocument::SaveWithDialog(this);
+}
+
+void TMainForm::About1Click(QObject *)
+{
+    const QString maker = SetSup ? SetSup->CompanyName() : QString();
+    const QString card = SetSup ? SetSup->CardName() : QString();
+    Application()->messageBox(
+        QStringLiteral("Twinport Settings %1\n\n"
+                       "A guide to the option jumpers of the %2 serial card made by %3.\n\n"
+                       "Copyright (c) 2026 Example Developers.\n"
+                       "Free software under the MIT License.")
+            .arg(CommandLine::version(), card, maker),
+        QStringLiteral("About Twinport Settings"), MB_OK | MB_ICONASTERISK);
+}
+
+void TMainForm::AboutQt1Click(QObject *)
+{
+    QMessageBox::aboutQt(this, QStringLiteral("About Qt"));
+}
+
 void TMainForm::PrintSetupSheet1Click(QObject *)
 {
     TSheetPrinting::Print(this);
@@ -218,113 +252,73 @@ void TMainForm::ExportSetupSheetasPDF1Click(QObject *)
     TSheetPrinting::ExportPdf(this);
 }
 
-// In every rule "index" is the combo box's selected index: any value but 0,
-// including -1 for no selection, counts as the second item.
+// Each option's rules live in the option table; the handlers name the
+// option they belong to.
 
 void TMainForm::ClockBoxChange(QObject *)
 {
-    ClockJumper->setJumperState(ClockBox->ItemIndex() == 0 ? jsLeft : jsRight);
+    TOption::Of(*this, ClockPanel).ItemChosen();
 }
 
 void TMainForm::ClockJumperClick(QObject *)
 {
-    ClockBox->setItemIndex(ClockItem());
+    TOption::Of(*this, ClockPanel).JumperClicked(ClockJumper);
 }
 
-// Entering a panel selects the item that names the drawing as it stands,
-// by the same mapping as the click rules. The starting drawings map to item
-// 0, so a first entry fills an empty combo box with the first item.
+// Entering a panel selects the item that names the drawing as it stands.
+// The starting drawings stand for item 0, so a first entry fills an empty
+// combo box with the first item.
 void TMainForm::ClockPanelEnter(QObject *)
 {
-    ClockBox->setItemIndex(ClockJumper->JumperState() == jsRight ? 1 : 0);
+    TOption::Of(*this, ClockPanel).Entered();
 }
 
 void TMainForm::ProtocolBoxChange(QObject *)
 {
-    if (ProtocolBox->ItemIndex() == 0) {
-        _485Jumper->setClosed(true);
-        _422Jumper->setClosed(false);
-    } else {
-        _422Jumper->setClosed(true);
-        _485Jumper->setClosed(false);
-    }
+    TOption::Of(*this, ProtocolPanel).ItemChosen();
 }
 
 void TMainForm::_422JumperClick(QObject *)
 {
-    if (_422Jumper->Closed()) {
-        _485Jumper->setClosed(false);
-        ProtocolBox->setItemIndex(1);
-    } else {
-        _485Jumper->setClosed(true);
-        ProtocolBox->setItemIndex(0);
-    }
+    TOption::Of(*this, ProtocolPanel).JumperClicked(_422Jumper);
 }
 
 void TMainForm::_485JumperClick(QObject *)
 {
-    if (_485Jumper->Closed()) {
-        _422Jumper->setClosed(false);
-        ProtocolBox->setItemIndex(0);
-    } else {
-        _422Jumper->setClosed(true);
-        ProtocolBox->setItemIndex(1);
-    }
+    TOption::Of(*this, ProtocolPanel).JumperClicked(_485Jumper);
 }
 
 void TMainForm::ProtocolPanelEnter(QObject *)
 {
-    ProtocolBox->setItemIndex(_422Jumper->Closed() ? 1 : 0);
+    TOption::Of(*this, ProtocolPanel).Entered();
 }
 
 void TMainForm::TermoutBoxChange(QObject *)
 {
-    TermoutJumper->setClosed(TermoutBox->ItemIndex() == 0);
+    TOption::Of(*this, TermoutPanel).ItemChosen();
 }
 
 void TMainForm::TermoutJumperClick(QObject *)
 {
-    TermoutBox->setItemIndex(TermoutItem());
+    TOption::Of(*this, TermoutPanel).JumperClicked(TermoutJumper);
 }
 
 void TMainForm::TermoutPanelEnter(QObject *)
 {
-    TermoutBox->setItemIndex(TermoutJumper->Closed() ? 0 : 1);
+    TOption::Of(*this, TermoutPanel).Entered();
 }
 
 void TMainForm::TerminateInBoxChange(QObject *)
 {
-    TerminateInJumper->setClosed(TerminateInBox->ItemIndex() == 0);
+    TOption::Of(*this, TerminateInPanel).ItemChosen();
 }
 
 void TMainForm::TerminateInJumperClick(QObject *)
 {
-    TerminateInBox->setItemIndex(TerminateInItem());
+    TOption::Of(*this, TerminateInPanel).JumperClicked(TerminateInJumper);
 }
 
 void TMainForm::TerminateInPanelEnter(QObject *)
 {
-    TerminateInBox->setItemIndex(TerminateInJumper->Closed() ? 0 : 1);
-}
-
-int TMainForm::ClockItem() const
-{
-    return ClockJumper->JumperState() == jsRight ? 1 : 0;
-}
-
-// The protocol handlers keep exactly one of the two jumpers closed and
-// select item 1 exactly when it is the RS-422 one.
-int TMainForm::ProtocolItem() const
-{
-    return _422Jumper->Closed() ? 1 : 0;
-}
-
-int TMainForm::TermoutItem() const
-{
-    return TermoutJumper->Closed() ? 0 : 1;
-}
-
-int TMainForm::TerminateInItem() const
-{
-    return TerminateInJumper->Closed() ? 0 : 1;
+    TOption::Of(*this, TerminateInPanel).Entered();
 }

@@ -37,6 +37,13 @@ public:
     void Exit2Click(QObject *Sender);
     void Howtousethisprogram1Click(QObject *Sender);
     void TechnicalSupport1Click(QObject *Sender);
+    // A configuration of the options, saved to and opened from a file the
+    // user names.
+    void OpenSettings1Click(QObject *Sender);
+    void SaveSettingsAs1Click(QObject *Sender);
+    // The program's name, version and licence; Qt's own box beside it.
+    void About1Click(QObject *Sender);
+    void AboutQt1Click(QObject *Sender);
     // The setup sheet of the choices made: previewed and printed, or
     // written as a PDF.
     void PrintSetupSheet1Click(QObject *Sender);
@@ -57,13 +64,6 @@ public:
     void TerminateInBoxChange(QObject *Sender);
     void TerminateInJumperClick(QObject *Sender);
     void TerminateInPanelEnter(QObject *Sender);
-
-    // The item each option's drawing stands for, as its click handler
-    // selects it; defined even before the combo box has an item.
-    int ClockItem() const;
-    int ProtocolItem() const;
-    int TermoutItem() const;
-    int TerminateInItem() const;
 
     // What could not be loaded from the definition; empty normally.
     QStringList loadErrors() const { return m_loadErrors; }

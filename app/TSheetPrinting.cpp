@@ -19,9 +19,13 @@
 void TSheetPrinting::Print(TMainForm *form)
 {
     const TSetupSheet sheet = TGuideSheet::Build(*form);
-    // The printer brings its own paper and margins.
+    // The printer brings its own paper; the margins are the export's. The
+    // document's name is the export's file name, which the print dialog
+    // also proposes for printing to a file.
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(sheet.Heading);
+    printer.setDocName(TGuideSheet::FileName(*form));
+    printer.setPageMargins(TSetupSheet::DefaultLayout(QLocale()).margins(QPageLayout::Point),
+                           QPageLayout::Point);
     QPrintPreviewDialog preview(&printer, form);
     preview.setObjectName(QStringLiteral("SetupSheetPreview"));
     preview.setWindowTitle(PreviewTitle());

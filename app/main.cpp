@@ -1,5 +1,9 @@
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
+#include <QTimer>
+
+#include <cstdio>
 
 #include <optional>
 
@@ -10,15 +14,58 @@
 #include "QtArguments.h"
 #include "ScaleFactor.h"
 #include "TApplication.h"
+#include "TGuideSheet.h"
 #include "TMainForm.h"
+#include "TSettingsDocument.h"
+
+namespace {
+
+// Writes the setup sheet of the settings file named on the command line, or
+// of the factory settings; on failure says why in one sentence.
+int exportSheet(TMainForm &form, const CommandLine &commandLine)
+{
+    const QString command = CommandLine::commandName();
+    if (const QString file = commandLine.settingsFile(); !file.isEmpty()) {
+        const TSettingsFile::Result result = TSettingsDocument::Open(form, file);
+        if (!result.Ok) {
+            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1: %2: %3").arg(
+                                              command, file, result.Error)));
+            return 1;
+        }
+    }
+    QString error;
+    if (!TGuideSheet::Build(form).SavePdf(commandLine.sheetFile(),
+                                          TSetupSheet::DefaultLayout(QLocale()), error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1: the setup sheet could not "
+                                                               "be written to %2: %3.")
+                                                    .arg(command, commandLine.sheetFile(),
+                                                         error)));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     // Read before the application object exists: help, version and usage
     // errors need no display.
     const CommandLine commandLine(CommandLine::fromArgv(argc, argv));
-    if (commandLine.action() != CommandLine::RunGuide)
+    const bool exporting = commandLine.action() == CommandLine::ExportSheet;
+    if (commandLine.action() != CommandLine::RunGuide && !exporting)
         return commandLine.report();
+    // The sheet is drawn off the screen: a script or a build without a
+    // desktop session can export it.
+    if (exporting) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A script reads nothing on success and one sentence on failure,
+        // without the platform's notes about the session it runs in.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &m) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", qPrintable(m));
+        });
+    }
 
     dropUnusableScaleFactor();
     preferXWaylandInWaylandSession();
@@ -43,7 +90,18 @@ int main(int argc, char *argv[])
     installFontSubstitutes();
     installDefaultFormFont();
     TMainForm form;
+    if (exporting)
+        return exportSheet(form, commandLine);
     Application()->setMainForm(&form);
+    if (const QString file = commandLine.settingsFile(); !file.isEmpty()) {
+        // A bad file leaves the factory settings and says why once the
+        // window is up.
+        const TSettingsFile::Result result = TSettingsDocument::Open(form, file);
+        if (!result.Ok)
+            QTimer::singleShot(0, &form, [file, result] {
+                TSettingsDocument::ReportOpenFailure(file, result);
+            });
+    }
     form.showMaximized();
     return app.exec();
 }

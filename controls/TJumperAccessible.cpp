@@ -106,6 +106,29 @@ QString TJumperAccessible::Label(const TJumperBase *jumper)
     return nearest ? plainText(nearest) : QString();
 }
 
+QList<const QLabel *> TJumperAccessible::Labels(const TJumperBase *jumper)
+{
+    QList<const TJumperBase *> others;
+    if (const QWidget *parent = jumper->parentWidget()) {
+        for (const TJumperBase *other :
+             parent->findChildren<TJumperBase *>(Qt::FindDirectChildrenOnly)) {
+            if (other != jumper)
+                others << other;
+        }
+    }
+    QList<const QLabel *> labels;
+    for (const QLabel *label : siblingLabels(jumper)) {
+        const int d = gap(label->geometry(), jumper->geometry());
+        if (d > LabelReach)
+            continue;
+        if (std::none_of(others.begin(), others.end(), [&](const TJumperBase *other) {
+                return gap(label->geometry(), other->geometry()) < d;
+            }))
+            labels << label;
+    }
+    return labels;
+}
+
 QString TJumperAccessible::StateText(const TJumperBase *jumper)
 {
     if (const auto *two = qobject_cast<const TTwoJumper *>(jumper))

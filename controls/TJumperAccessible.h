@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+class QLabel;
 class TJumperBase;
 
 // What a screen reader learns of a jumper drawing: its name is the label
@@ -27,6 +28,9 @@ public:
 
     // The label next to the jumper, or "" when its parent has none near it.
     static QString Label(const TJumperBase *jumper);
+    // Every label printed around the jumper on its panel: those within reach
+    // that lie nearer to it than to any other jumper, in child order.
+    static QList<const QLabel *> Labels(const TJumperBase *jumper);
     // The state in words.
     static QString StateText(const TJumperBase *jumper);
 

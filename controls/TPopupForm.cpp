@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -95,6 +96,18 @@ bool TPopupForm::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
+}
+
+// Esc closes the window as Done does. It reaches the window only when no
+// control inside used it: an open drop-down list takes it first and closes
+// only itself. (A window-wide shortcut would fire past the open list.)
+void TPopupForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && DoneButton) {
+        DoneButton->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TPopupForm::WMActivate(bool Active)

@@ -33,6 +33,7 @@ constexpr qreal TitleColumn = 88;
 constexpr qreal ValueColumn = 78;
 constexpr qreal PdfResolution = 1200;
 constexpr qreal MarginPoints = 36;
+constexpr qreal MinPhotographShare = 0.85;
 
 const QColor Ink(Qt::black);
 const QColor Rule(150, 150, 150);
@@ -109,9 +110,11 @@ struct TSetupSheet::Layout
         qreal top = 0;
         qreal height = 0;
         QStringList title, value, text;
-        QList<QRectF> drawings;  // device units
-        QList<QPointF> labels;   // top-left of each label
+        QList<QRectF> drawings;            // device units
+        QList<QList<QRectF>> labels;       // per drawing, device units
     };
+    QStringList caption;
+    qreal captionTop = 0;
     QList<Row> rows;
     qreal footerTop = 0;
     QStringList footer;
@@ -119,6 +122,20 @@ struct TSetupSheet::Layout
 };
 
 TSetupSheet::Layout TSetupSheet::Arrange(const QPageLayout &pageLayout, int resolution) const
+{
+    // A sheet a little too tall for the paper gives up some of the
+    // photograph's width before the whole page is scaled down.
+    Layout l = Arrange(pageLayout, resolution, 1);
+    if (l.contentHeight > l.page.height() && l.photo.height() > 0) {
+        const qreal share = 1 - (l.contentHeight - l.page.height()) / l.photo.height();
+        if (share >= MinPhotographShare)
+            l = Arrange(pageLayout, resolution, share);
+    }
+    return l;
+}
+
+TSetupSheet::Layout TSetupSheet::Arrange(const QPageLayout &pageLayout, int resolution,
+                                         qreal photoShare) const
 {
     Layout l;
     const qreal u = resolution / 72.0;
@@ -151,26 +168,34 @@ TSetupSheet::Layout TSetupSheet::Arrange(const QPageLayout &pageLayout, int reso
     }
     qreal y = l.ruleY + Gap / 2 * u;
 
-    // The photograph across the full width.
+    // The photograph across the full width, or the share of it given,
+    // centred.
     const QSizeF photoSize = PhotographBounds.isEmpty() ? QSizeF(Photograph.size())
                                                         : QSizeF(PhotographBounds.size());
+    const qreal photoWidth = width * photoShare;
     const qreal photoHeight =
-        photoSize.isEmpty() ? 0 : width * photoSize.height() / photoSize.width();
-    l.photo = QRectF(0, y, width, photoHeight);
-    y += photoHeight + Gap * u;
+        photoSize.isEmpty() ? 0 : photoWidth * photoSize.height() / photoSize.width();
+    l.photo = QRectF((width - photoWidth) / 2, y, photoWidth, photoHeight);
+    y += photoHeight;
+    if (!PhotographCaption.isEmpty()) {
+        l.captionTop = y + Gap / 4 * u;
+        l.caption = wrapped(PhotographCaption, l.textFont, width);
+        y = l.captionTop + l.caption.size() * lineHeight(l.textFont);
+    }
+    y += Gap * u;
 
-    // Columns: the jumper column is as wide as its widest cell.
+    // Columns: the jumper column is as wide as its widest cell. A cell holds
+    // the drawings with their labels around them, as on the panel, each
+    // control pixel JumperFactor pixels of the sheet's drawing resolution.
     const qreal pixel = u * 72.0 / JumperPixelsPerInch;
-    const QFontMetricsF labelMetrics(l.labelFont);
+    const qreal controlPixel = pixel * JumperFactor;
     qreal jumperWidth = 0;
+    const QFontMetricsF labelMetrics(l.labelFont);
     for (const Option &option : Options) {
         qreal cell = 0;
-        for (qsizetype j = 0; j < option.Jumpers.size(); ++j) {
-            const QPointer<const TJumperBase> &jumper = option.Jumpers.at(j);
-            const qreal drawing = jumper ? jumper->PictureSize(JumperFactor).width() * pixel : 0;
-            const qreal label = labelMetrics.horizontalAdvance(option.Labels.value(j));
-            cell += (j ? JumperGap * u : 0) + std::max(drawing, label);
-        }
+        for (qsizetype j = 0; j < option.Jumpers.size(); ++j)
+            cell += (j ? JumperGap * u : 0)
+                    + ArrangeCell(option, j, controlPixel, labelMetrics).cell.width();
         jumperWidth = std::max(jumperWidth, cell);
     }
     l.number = 0;
@@ -193,24 +218,24 @@ TSetupSheet::Layout TSetupSheet::Arrange(const QPageLayout &pageLayout, int reso
         for (const QString &line : option.Lines)
             row.text += wrapped(line, l.textFont, textWidth);
         qreal x = l.jumper + pad;
-        const qreal labelTop = y + pad;
-        const qreal drawingTop = labelTop + lineHeight(l.labelFont);
-        qreal drawingsBottom = labelTop;
+        const qreal cellTop = y + pad;
+        qreal cellsBottom = cellTop;
         for (qsizetype j = 0; j < option.Jumpers.size(); ++j) {
-            const QPointer<const TJumperBase> &jumper = option.Jumpers.at(j);
-            const QSizeF drawing =
-                jumper ? QSizeF(jumper->PictureSize(JumperFactor)) * pixel : QSizeF();
-            const qreal label = labelMetrics.horizontalAdvance(option.Labels.value(j));
-            const qreal cell = std::max(drawing.width(), label);
-            row.labels << QPointF(x + (cell - label) / 2, labelTop);
-            row.drawings << QRectF(QPointF(x + (cell - drawing.width()) / 2, drawingTop), drawing);
-            drawingsBottom = std::max(drawingsBottom, drawingTop + drawing.height());
-            x += cell + JumperGap * u;
+            const Cell cell = ArrangeCell(option, j, controlPixel, labelMetrics);
+            // Where the control's top-left corner falls.
+            const QPointF origin = QPointF(x, cellTop) - cell.cell.topLeft();
+            row.drawings << cell.drawing.translated(origin);
+            QList<QRectF> labels;
+            for (const QRectF &label : cell.labels)
+                labels << label.translated(origin);
+            row.labels << labels;
+            cellsBottom = std::max(cellsBottom, cellTop + cell.cell.height());
+            x += cell.cell.width() + JumperGap * u;
         }
         const qreal heights[] = {
             (row.title.size() + row.value.size()) * lineHeight(l.titleFont),
             row.text.size() * lineHeight(l.textFont),
-            drawingsBottom - labelTop,
+            cellsBottom - cellTop,
             BadgeDiameter * u,
         };
         row.height = *std::max_element(std::begin(heights), std::end(heights)) + 2 * pad;
@@ -266,6 +291,8 @@ void TSetupSheet::Paint(QPainter &painter, const QPageLayout &pageLayout, int re
 
     if (!Photograph.isNull() && !l.photo.isEmpty())
         painter.drawImage(l.photo, Photograph);
+    painter.setPen(Ink);
+    drawLines(painter, l.textFont, l.caption, QPointF(0, l.captionTop));
     DrawMarks(painter, l);
     DrawTable(painter, l);
 
@@ -378,7 +405,11 @@ void TSetupSheet::DrawTable(QPainter &painter, const Layout &l) const
         drawLines(painter, l.valueFont, row.value, {l.setting + pad, row.top + pad});
         painter.setPen(Ink);
         for (qsizetype j = 0; j < option.Jumpers.size() && j < row.drawings.size(); ++j) {
-            drawLines(painter, l.labelFont, {option.Labels.value(j)}, row.labels.at(j));
+            painter.setFont(l.labelFont);
+            const QList<PinLabel> labels = option.Labels.value(j);
+            for (qsizetype k = 0; k < labels.size() && k < row.labels.at(j).size(); ++k)
+                painter.drawText(row.labels.at(j).at(k),
+                                 Qt::AlignCenter | Qt::TextDontClip, labels.at(k).Text);
             if (const TJumperBase *jumper = option.Jumpers.at(j)) {
                 painter.save();
                 painter.translate(row.drawings.at(j).topLeft());
@@ -420,6 +451,33 @@ bool TSetupSheet::SavePdf(const QString &fileName, const QPageLayout &layout,
         return false;
     }
     return WriteFileSafely(fileName, pdf.data(), error);
+}
+
+TSetupSheet::Cell TSetupSheet::ArrangeCell(const Option &option, qsizetype jumper,
+                                           qreal controlPixel, const QFontMetricsF &metrics)
+{
+    Cell cell;
+    const QPointer<const TJumperBase> &control = option.Jumpers.value(jumper);
+    const QRect bounds(QPoint(0, 0), control ? control->size() : QSize());
+    cell.drawing = QRectF(QPointF(0, 0), QSizeF(bounds.size()) * controlPixel);
+    cell.cell = cell.drawing;
+    for (const PinLabel &label : option.Labels.value(jumper)) {
+        const QRect &b = label.Bounds;
+        QRectF r(QPointF(b.topLeft()) * controlPixel, QSizeF(b.size()) * controlPixel);
+        // The sheet's labels are smaller than the panel's: each shrinks to
+        // its text on the side away from its jumper, a pin's label about
+        // its centre over the pin.
+        const qreal text = std::min(r.width(), metrics.horizontalAdvance(label.Text));
+        if (b.right() < bounds.left())
+            r.setLeft(r.right() - text);
+        else if (b.left() > bounds.right())
+            r.setRight(r.left() + text);
+        else
+            r = QRectF(r.center().x() - text / 2, r.top(), text, r.height());
+        cell.labels << r;
+        cell.cell |= r;
+    }
+    return cell;
 }
 
 QList<TSetupSheet::Placement> TSetupSheet::JumperPlacements(const QPageLayout &layout) const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetricsF;
 class QIODevice;
 class QPainter;
 class TJumperBase;
@@ -30,6 +31,14 @@ public:
         int Number = 0;
     };
 
+    // A label beside a jumper drawing, such as a pin's name; its bounds are
+    // in the jumper control's pixels, from the control's top-left corner.
+    struct PinLabel
+    {
+        QString Text;
+        QRect Bounds;
+    };
+
     // One row of the table.
     struct Option
     {
@@ -37,7 +46,9 @@ public:
         QString Title;          // without accelerator ampersands
         QString Value;          // the item the drawings stand for
         QList<QPointer<const TJumperBase>> Jumpers;
-        QStringList Labels;     // one per jumper, as printed next to it
+        // One list per jumper: the labels printed around it on its panel,
+        // placed as there.
+        QList<QList<PinLabel>> Labels;
         QStringList Lines;      // the description
     };
 
@@ -47,6 +58,8 @@ public:
     // The panel rectangle the photograph fills; marks are placed relative
     // to it, so a photograph of higher resolution keeps them in place.
     QRect PhotographBounds;
+    // A line under the photograph.
+    QString PhotographCaption;
     QList<Mark> Marks;
     QList<Option> Options;
     QString SupportPhrase;
@@ -84,7 +97,18 @@ public:
 
 private:
     struct Layout;
+    // A jumper's cell on the sheet, in device units from the control's
+    // top-left corner: the drawing, its labels and the two together.
+    struct Cell
+    {
+        QRectF drawing;
+        QList<QRectF> labels;
+        QRectF cell;
+    };
+    static Cell ArrangeCell(const Option &option, qsizetype jumper, qreal controlPixel,
+                            const QFontMetricsF &metrics);
     Layout Arrange(const QPageLayout &layout, int resolution) const;
+    Layout Arrange(const QPageLayout &layout, int resolution, qreal photoShare) const;
     void DrawMarks(QPainter &painter, const Layout &l) const;
     void DrawTable(QPainter &painter, const Layout &l) const;
 };

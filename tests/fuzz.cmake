@@ -1,6 +1,7 @@
 # libFuzzer targets, built only when the compiler is clang (the gcc build
 # does not see them): fuzz_rtf for the RTF reader, fuzz_jpeg for the
-# photograph decoder. tools/fuzz.sh builds both in build-fuzz/ and runs each
+# photograph decoder, fuzz_settings for the settings file reader.
+# tools/fuzz.sh builds them in build-fuzz/ and runs each
 # for a bounded time over its seed corpus:
 #
 #   bash tools/fuzz.sh 600      # ten minutes each
@@ -8,9 +9,11 @@
 # By hand, from the source folder:
 #
 #   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSETTINGS_BUILD_BENCH=OFF
-#   cmake --build build-fuzz --target fuzz_rtf fuzz_jpeg
+#   cmake --build build-fuzz --target fuzz_rtf fuzz_jpeg fuzz_settings
 #   build-fuzz/tests/fuzz_rtf -max_total_time=60 -dict=tests/fuzz/rtf.dict tests/fuzz/corpus_rtf
 #   build-fuzz/tests/fuzz_jpeg -max_total_time=60 tests/fuzz/corpus_jpeg
+#   build-fuzz/tests/fuzz_settings -max_total_time=60 -dict=tests/fuzz/settings.dict \
+#       tests/fuzz/corpus_settings
 #
 # The code under test is compiled into each target so that it carries the
 # fuzzer's coverage and the address and undefined-behaviour checks; Debian's
@@ -34,4 +37,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_jpeg.cpp
     ${PROJECT_SOURCE_DIR}/toolkit/JpegDecoder.cpp)
   target_link_libraries(fuzz_jpeg PRIVATE Qt6::Gui JPEG::JPEG)
+
+  settings_fuzzer(fuzz_settings
+    ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_settings.cpp
+    ${PROJECT_SOURCE_DIR}/app/TSettingsFile.cpp)
+  target_include_directories(fuzz_settings PRIVATE ${PROJECT_SOURCE_DIR}/app)
+  target_link_libraries(fuzz_settings PRIVATE Qt6::Core)
 endif()

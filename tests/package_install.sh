@@ -28,6 +28,7 @@ check_tree() {
     need_file "$root/$doc/changelog.gz" "$root"
     need_file "$root/usr/share/applications/$id.desktop" "$root"
     need_file "$root/usr/share/metainfo/$id.metainfo.xml" "$root"
+    need_file "$root/usr/share/mime/packages/$id.xml" "$root"
     need_file "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" "$root"
     for size in 16 22 24 32 48 64 128 256; do
         local png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
@@ -39,7 +40,8 @@ check_tree() {
     local extra
     extra=$(cd "$root" && find . -type f -o -type l | grep -v -e '^\./usr/bin/' \
         -e '^\./usr/share/applications/' -e '^\./usr/share/metainfo/' \
-        -e '^\./usr/share/icons/hicolor/' -e "^\./$doc/" -e "^\./$manpage\$")
+        -e '^\./usr/share/icons/hicolor/' -e '^\./usr/share/mime/packages/' -e "^\./$doc/" \
+        -e "^\./$manpage\$")
     [ -z "$extra" ] || fail "unexpected files installed: $extra"
     # One command, under a name of its own: no generic "Settings".
     [ "$(ls "$root/usr/bin")" = "$command" ] ||
@@ -80,7 +82,21 @@ desktop="$scratch/root/usr/share/applications/$id.desktop"
 metainfo="$scratch/root/usr/share/metainfo/$id.metainfo.xml"
 # The entry, the AppStream data and the window class name the one command
 # (the window class itself is checked on a running program by e2e_desktop).
-grep -qx "Exec=$command" "$desktop" || fail "the desktop entry does not start $command"
+grep -qx "Exec=$command %f" "$desktop" || fail "the desktop entry does not start $command"
+# A file manager opens a saved configuration with the guide: the entry takes
+# the type the installed shared-mime-info file gives the .twinport files.
+mimefile="$scratch/root/usr/share/mime/packages/$id.xml"
+mimetype=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$mimefile")
+[ -n "$mimetype" ] || fail "no type in ${mimefile#"$scratch/root"}"
+grep -qx "MimeType=$mimetype;" "$desktop" || fail "the desktop entry's MimeType is not $mimetype"
+if command -v update-mime-database >/dev/null; then
+    cp -r "$scratch/root/usr/share/mime" "$scratch/mime"
+    update-mime-database "$scratch/mime" || fail "update-mime-database"
+    grep -q "^$mimetype:\*\.twinport\$" "$scratch/mime/globs" ||
+        fail "the mime database gives .twinport no type: $(cat "$scratch/mime/globs")"
+else
+    echo "update-mime-database not installed: skipped"
+fi
 grep -qx "StartupWMClass=$command" "$desktop" || fail "the desktop entry's StartupWMClass"
 grep -q "<binary>$command</binary>" "$metainfo" || fail "the metainfo's <binary>"
 # MIT in SPDX terms is Expat in Debian's.

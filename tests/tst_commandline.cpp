@@ -14,6 +14,8 @@ class tst_CommandLine : public QObject
 private slots:
     void actions_data();
     void actions();
+    void filesAreTakenAsGiven_data();
+    void filesAreTakenAsGiven();
     void versionNamesTheCommandAndTheProjectVersion();
     void helpListsOnlyTheProgramsOptions();
     void usageErrorIsOneLineThenTheUsage_data();
@@ -62,10 +64,24 @@ void tst_CommandLine::actions_data()
         << QStringList{"Settings", "-platform", "offscreen", "--version"} << version << 0;
     QTest::newRow("unknown option") << QStringList{"Settings", "--bogus"} << error << 2;
     QTest::newRow("unknown letter") << QStringList{"Settings", "-x"} << error << 2;
-    QTest::newRow("argument") << QStringList{"Settings", "card.jpg"} << error << 2;
+    QTest::newRow("settings file") << QStringList{"Settings", "lab.twinport"} << run << 0;
+    QTest::newRow("two files") << QStringList{"Settings", "a.twinport", "b.twinport"} << error << 2;
+    const int exportSheet = CommandLine::ExportSheet;
+    QTest::newRow("export") << QStringList{"Settings", "--export-sheet", "out.pdf"}
+                            << exportSheet << 0;
+    QTest::newRow("export of a file")
+        << QStringList{"Settings", "--export-sheet=out.pdf", "lab.twinport"} << exportSheet << 0;
+    QTest::newRow("export, file first")
+        << QStringList{"Settings", "lab.twinport", "-export-sheet", "out.pdf"} << exportSheet << 0;
+    QTest::newRow("export without its file") << QStringList{"Settings", "--export-sheet"}
+                                             << error << 2;
+    QTest::newRow("export to an empty name") << QStringList{"Settings", "--export-sheet="}
+                                             << error << 2;
+    QTest::newRow("help wins over export")
+        << QStringList{"Settings", "--export-sheet", "out.pdf", "--help"} << help << 0;
     QTest::newRow("option without its value") << QStringList{"Settings", "-platform"} << error << 2;
     QTest::newRow("value given to --help") << QStringList{"Settings", "--help=all"} << error << 2;
-    QTest::newRow("after --, no option") << QStringList{"Settings", "--", "--help"} << error << 2;
+    QTest::newRow("after --, a file") << QStringList{"Settings", "--", "--help"} << run << 0;
 }
 
 void tst_CommandLine::actions()
@@ -78,7 +94,35 @@ void tst_CommandLine::actions()
     QCOMPARE(int(commandLine.action()), action);
     QCOMPARE(commandLine.exitStatus(), exitStatus);
     QCOMPARE(commandLine.toStandardError(), action == CommandLine::UsageError);
-    QCOMPARE(commandLine.text().isEmpty(), action == CommandLine::RunGuide);
+    QCOMPARE(commandLine.text().isEmpty(),
+             action == CommandLine::RunGuide || action == CommandLine::ExportSheet);
+}
+
+void tst_CommandLine::filesAreTakenAsGiven_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("none") << QStringList{"Settings"} << "" << "";
+    QTest::newRow("settings") << QStringList{"Settings", "my lab.twinport"} << "my lab.twinport"
+                              << "";
+    QTest::newRow("sheet of the factory settings")
+        << QStringList{"Settings", "--export-sheet", "sheet.pdf"} << "" << "sheet.pdf";
+    QTest::newRow("sheet of a file")
+        << QStringList{"Settings", "--export-sheet", "/tmp/s.pdf", "a.twinport"} << "a.twinport"
+        << "/tmp/s.pdf";
+    QTest::newRow("after --, a name like an option")
+        << QStringList{"Settings", "--", "--help"} << "--help" << "";
+}
+
+void tst_CommandLine::filesAreTakenAsGiven()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settings);
+    QFETCH(QString, sheet);
+    const CommandLine commandLine(arguments);
+    QCOMPARE(commandLine.settingsFile(), settings);
+    QCOMPARE(commandLine.sheetFile(), sheet);
 }
 
 void tst_CommandLine::versionNamesTheCommandAndTheProjectVersion()
@@ -92,14 +136,17 @@ void tst_CommandLine::versionNamesTheCommandAndTheProjectVersion()
 void tst_CommandLine::helpListsOnlyTheProgramsOptions()
 {
     const QString help = CommandLine({"Settings", "--help"}).text();
-    QVERIFY(help.startsWith(QStringLiteral("Usage: twinport-settings [options]\n")));
+    QVERIFY(help.startsWith(QStringLiteral("Usage: twinport-settings [options] [FILE]\n")));
     QStringList optionLines;
     for (const QString &line : help.split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("  -")))
             optionLines << line.simplified();
     }
     QCOMPARE(optionLines, (QStringList{"-h, --help Show this help and exit.",
-                                       "-v, --version Show the version and exit."}));
+                                       "-v, --version Show the version and exit.",
+                                       "--export-sheet <OUT> Write the setup sheet as a PDF to "
+                                       "OUT and exit."}));
+    QVERIFY(help.contains(QStringLiteral("FILE is a settings file (.twinport)")));
     QVERIFY(help.endsWith(QLatin1Char('\n')));
 }
 
@@ -110,8 +157,8 @@ void tst_CommandLine::usageErrorIsOneLineThenTheUsage_data()
 
     QTest::newRow("unknown option") << QStringList{"Settings", "--bogus"}
                                     << "twinport-settings: Unknown option 'bogus'.";
-    QTest::newRow("argument") << QStringList{"Settings", "card.jpg"}
-                              << "twinport-settings: Unexpected argument 'card.jpg'.";
+    QTest::newRow("second argument") << QStringList{"Settings", "a.twinport", "card.jpg"}
+                                     << "twinport-settings: Unexpected argument 'card.jpg'.";
     QTest::newRow("missing value") << QStringList{"Settings", "-platform"}
                                    << "twinport-settings: Missing value after '-platform'.";
 }

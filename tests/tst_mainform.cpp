@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void panelEntrySelectsTheItemOfTheDrawing_data();
     void panelEntrySelectsTheItemOfTheDrawing();
     void reactivatedPopupKeepsTheDrawingsItem();
+    void escClosesTheOpenListThenTheOptionWindow();
     void rulesNeverRaiseAnotherUserEvent();
     void protocolInvariantHoldsAfterEveryRule();
     void userChoiceByKeyboardRunsTheHandler();
@@ -102,6 +104,8 @@ private Q_SLOTS:
     void idleMomentAfterTheWindowIsGoneDoesNothing();
 
 private:
+    QWidget *tourToClockPopup();
+
     TMainForm *form = nullptr;
 };
 
@@ -220,7 +224,8 @@ void tst_MainForm::menuBarHoldsFileAndHelp()
     QStringList fileCaptions;
     for (TMenuItem *item : form->File1->items())
         fileCaptions << item->caption();
-    QCOMPARE(fileCaptions, (QStringList{"&Print Setup Sheet...", "Export Setup Sheet as P&DF...",
+    QCOMPARE(fileCaptions, (QStringList{"&Open Settings...", "&Save Settings As...", "-",
+                                        "&Print Setup Sheet...", "Export Setup Sheet as P&DF...",
                                         "-", "&Exit"}));
     QVERIFY(form->N1->isSeparator());
     QCOMPARE(form->PrintSetupSheet1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -228,6 +233,16 @@ void tst_MainForm::menuBarHoldsFileAndHelp()
     QCOMPARE(form->Exit2->caption(), QStringLiteral("&Exit"));
     QCOMPARE(form->Help1->item(0)->caption(), QStringLiteral("H&ow to use this program"));
     QCOMPARE(form->Help1->item(1)->caption(), QStringLiteral("&Technical Support"));
+    QStringList helpCaptions;
+    for (TMenuItem *item : form->Help1->items())
+        helpCaptions << item->caption();
+    QCOMPARE(helpCaptions, (QStringList{"H&ow to use this program", "&Technical Support", "-",
+                                        "&About", "About &Qt"}));
+    // The window-wide keys of the File menu, one command each.
+    QStringList keys;
+    for (TMenuItem *item : form->File1->items())
+        keys << item->shortcut().toString(QKeySequence::PortableText);
+    QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "", "Ctrl+P", "", "", ""}));
 }
 
 // Positions of the definition, relative to each component's parent (the
@@ -694,22 +709,33 @@ void tst_MainForm::panelEntrySelectsTheItemOfTheDrawing()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
+// The tour opens the clock popup pinned, with the focus in its panel;
+// returns the popup, or null when it did not get there.
+QWidget *tst_MainForm::tourToClockPopup()
+{
+    form->show();
+    if (!QTest::qWaitForWindowActive(form))
+        return nullptr;
+    form->BoardImage1->setFirst(form->ClockHighlight);
+    SendMessage(form->BoardImage1, WM_STARTTOUR, 0, 0);
+    QWidget *popup = form->ClockPanel->window();
+    if (popup == form || !QTest::qWaitFor([popup] { return popup->isVisible(); })
+        || !activateAndWait(popup)
+        || !QTest::qWaitFor([this] {
+               return form->ClockPanel->isAncestorOf(QApplication::focusWidget());
+           }))
+        return nullptr;
+    return popup;
+}
+
 // The path Qt takes: the clock popup is pinned and holds the focus, the user
 // sets X4 on the drawing, activates the main window and then the popup
 // again. Qt then moves the focus back into the panel from outside it, which
 // runs the panel's entry; the drop-down must still read X4.
 void tst_MainForm::reactivatedPopupKeepsTheDrawingsItem()
 {
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    // The tour opens the clock popup pinned, with the focus in its panel.
-    form->BoardImage1->setFirst(form->ClockHighlight);
-    SendMessage(form->BoardImage1, WM_STARTTOUR, 0, 0);
-    QWidget *popup = form->ClockPanel->window();
-    QVERIFY(popup != form);
-    QTRY_VERIFY(popup->isVisible());
-    QVERIFY(activateAndWait(popup));
-    QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
+    QWidget *popup = tourToClockPopup();
+    QVERIFY(popup);
     QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X1"));
 
     QTest::mouseClick(form->ClockJumper, Qt::LeftButton);
@@ -722,6 +748,31 @@ void tst_MainForm::reactivatedPopupKeepsTheDrawingsItem()
     QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(form->ClockJumper->JumperState(), jsRight);
     QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X4"));
+}
+
+// Esc in an option window does what its Done button does; with the
+// drop-down list open it closes only the list.
+void tst_MainForm::escClosesTheOpenListThenTheOptionWindow()
+{
+    QWidget *popup = tourToClockPopup();
+    QVERIFY(popup);
+    QVERIFY(form->ClockHighlight->FPinned);
+    form->ClockBox->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), form->ClockBox);
+
+    form->ClockBox->showPopup();
+    QWidget *list = form->ClockBox->view()->window();
+    QTRY_VERIFY(list->isVisible());
+    QTest::keyClick(form->ClockBox->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!list->isVisible());
+    QVERIFY(popup->isVisible());
+    QVERIFY(form->ClockHighlight->FPinned);
+
+    QVERIFY(activateAndWait(popup));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!popup->isVisible());
+    // As Done: its Settings entry unchecked.
+    QVERIFY(!form->ClockHighlight->FindMenuItem()->isChecked());
 }
 
 // A rule that sets another control through its writer must never raise
@@ -856,9 +907,9 @@ void tst_MainForm::setupRunsOnceAtTheFirstIdleMoment()
     QCOMPARE(header->text(), QStringLiteral("TWINPORT-2 Series Settings Program"));
 
     // No installed-cards entry joins the File menu.
-    QCOMPARE(form->File1->count(), 4);
-    QCOMPARE(form->File1->item(0), form->PrintSetupSheet1);
-    QCOMPARE(form->File1->item(3), form->Exit2);
+    QCOMPARE(form->File1->count(), 7);
+    QCOMPARE(form->File1->item(0)->objectName(), QStringLiteral("OpenSettings1"));
+    QCOMPARE(form->File1->item(6), form->Exit2);
 
     help->hide();
 }

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QLineEdit>
+#include <QPrinter>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -115,6 +117,8 @@ private Q_SLOTS:
     void optionsFollowTheSettingsMenu();
     void valuesComeFromTheDrawings_data();
     void valuesComeFromTheDrawings();
+    void drawingsCarryThePopupsLabels_data();
+    void drawingsCarryThePopupsLabels();
     void pdfListsTheChosenValuesOnOnePage_data();
     void pdfListsTheChosenValuesOnOnePage();
     void printedDrawingIsTheControlsOwn_data();
@@ -179,7 +183,7 @@ void tst_SetupSheet::fileMenuEntriesHaveDistinctAccelerators()
         if (amp >= 0 && amp + 1 < caption.size())
             letters << caption.mid(amp + 1, 1).toLower();
     }
-    QCOMPARE(letters, (QStringList{"p", "d", "e"}));
+    QCOMPARE(letters, (QStringList{"o", "s", "p", "d", "e"}));
     QCOMPARE(form->PrintSetupSheet1->shortcut().toString(QKeySequence::PortableText),
              QStringLiteral("Ctrl+P"));
     QCOMPARE(form->PrintSetupSheet1->shortCutText(), QStringLiteral("Ctrl+P"));
@@ -194,7 +198,8 @@ void tst_SetupSheet::installedCardsEntryStillGoesFirst()
     QStringList captions;
     for (TMenuItem *item : form->File1->items())
         captions << item->caption();
-    QCOMPARE(captions, (QStringList{"Display TWINPORT-2 Cards Installed", "&Print Setup Sheet...",
+    QCOMPARE(captions, (QStringList{"Display TWINPORT-2 Cards Installed", "&Open Settings...",
+                                    "&Save Settings As...", "-", "&Print Setup Sheet...",
                                     "Export Setup Sheet as P&DF...", "-", "&Exit"}));
 }
 
@@ -254,15 +259,19 @@ void tst_SetupSheet::valuesComeFromTheDrawings_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("item"); // what the drop-down then reads
     // A click on the drawing changes it without the combo box ever having
-    // been filled; three clicks take the clock cap to open, read as X1.
-    QTest::newRow("clock untouched") << "clock" << 0 << "X1";
-    QTest::newRow("clock one click") << "clock" << 1 << "X4";
-    QTest::newRow("clock open") << "clock" << 2 << "X1";
-    QTest::newRow("protocol untouched") << "protocol" << 0 << "RS-485";
-    QTest::newRow("protocol RS-422 clicked") << "protocol" << 1 << "RS-422";
-    QTest::newRow("output termination clicked") << "termout" << 1 << "Termination off";
-    QTest::newRow("input termination clicked twice") << "termin" << 2 << "Termination on";
+    // been filled. Two clicks take the clock cap off its pins: the drop-down
+    // still reads X1, but the sheet must say what the drawing shows.
+    QTest::newRow("clock untouched") << "clock" << 0 << "X1" << "";
+    QTest::newRow("clock one click") << "clock" << 1 << "X4" << "X4";
+    QTest::newRow("clock open") << "clock" << 2 << "No cap fitted" << "X1";
+    QTest::newRow("protocol untouched") << "protocol" << 0 << "RS-485" << "";
+    QTest::newRow("protocol RS-422 clicked") << "protocol" << 1 << "RS-422" << "RS-422";
+    QTest::newRow("output termination clicked") << "termout" << 1 << "Termination off"
+                                                << "Termination off";
+    QTest::newRow("input termination clicked twice") << "termin" << 2 << "Termination on"
+                                                     << "Termination on";
 }
 
 void tst_SetupSheet::valuesComeFromTheDrawings()
@@ -270,6 +279,7 @@ void tst_SetupSheet::valuesComeFromTheDrawings()
     QFETCH(QString, option);
     QFETCH(int, clicks);
     QFETCH(QString, value);
+    QFETCH(QString, item);
     TJumperBase *jumper = option == "clock"      ? static_cast<TJumperBase *>(form->ClockJumper)
                           : option == "protocol" ? form->_422Jumper
                           : option == "termout"  ? form->TermoutJumper
@@ -286,9 +296,48 @@ void tst_SetupSheet::valuesComeFromTheDrawings()
         if (row.Jumpers.contains(jumper))
             shown = row.Value;
     QCOMPARE(shown, value);
-    // The sheet says what the click handler selected.
-    if (clicks > 0)
-        QCOMPARE(box->Items().value(box->ItemIndex()), value);
+    QCOMPARE(box->Items().value(box->ItemIndex()), item);
+}
+
+void tst_SetupSheet::drawingsCarryThePopupsLabels_data()
+{
+    QTest::addColumn<QString>("jumper");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("sides"); // where each lies: above, left, right of the drawing
+    // The clock's pins are named one by one, as over the popup's drawing;
+    // each label goes with the drawing it stands nearest to.
+    QTest::newRow("clock") << "ClockJumper" << QStringList{"X1", "X4", "COM"}
+                           << "above above right";
+    QTest::newRow("RS-422") << "_422Jumper" << QStringList{"RS422"} << "right";
+    QTest::newRow("RS-485") << "_485Jumper" << QStringList{"RS485-A"} << "left";
+    QTest::newRow("output termination") << "TermoutJumper" << QStringList{"LDO"} << "above";
+    QTest::newRow("input termination") << "TerminateInJumper" << QStringList{"LDI"} << "above";
+}
+
+void tst_SetupSheet::drawingsCarryThePopupsLabels()
+{
+    QFETCH(QString, jumper);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, sides);
+    const TJumperBase *control = form->findChild<TJumperBase *>(jumper);
+    QVERIFY(control);
+    const TSetupSheet sheet = TGuideSheet::Build(*form);
+    QStringList texts, where;
+    for (const TSetupSheet::Option &option : sheet.Options) {
+        const qsizetype j = option.Jumpers.indexOf(control);
+        if (j < 0)
+            continue;
+        const QRect drawing(QPoint(0, 0), control->size());
+        for (const TSetupSheet::PinLabel &label : option.Labels.value(j)) {
+            texts << label.Text;
+            where << (label.Bounds.bottom() < drawing.top()    ? "above"
+                      : label.Bounds.right() < drawing.left()  ? "left"
+                      : label.Bounds.left() > drawing.right()  ? "right"
+                                                               : "over");
+        }
+    }
+    QCOMPARE(texts, labels);
+    QCOMPARE(where.join(' '), sides);
 }
 
 void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage_data()
@@ -360,8 +409,12 @@ void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage()
         QVERIFY2(at >= 0, qPrintable(QStringLiteral("\"%1\" not in order in: %2").arg(row, text)));
         from = at + row.size();
     }
-    for (const char *label : {"RS422", "RS485-A", "LDO", "LDI", "X1/X4"})
+    // The labels of the popups' drawings, the clock's three pins each on
+    // its own.
+    for (const char *label : {" RS422 ", " RS485-A ", " LDO ", " LDI ", " X1 ", " X4 ", " COM "})
         QVERIFY2(text.contains(QLatin1String(label)), label);
+    QVERIFY(text.contains(QStringLiteral("The photograph shows the card as shipped; its jumpers "
+                                         "may differ from the settings below.")));
     QVERIFY(text.contains(QStringLiteral("Set these jumpers to select input port termination.")));
     QVERIFY(text.contains(form->SetSup->CallHow()));
     QVERIFY(text.contains(QStringLiteral("NORVEL")));
@@ -687,6 +740,9 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
     QVERIFY(QTest::qWaitForWindowActive(form));
     QString previewTitle;
     QString printDialogClass;
+    QString proposedFile;
+    QString docName;
+    QMarginsF margins;
     bool previewClosedByEsc = false;
     QTimer::singleShot(0, form, [&] {
         QPrintPreviewDialog *preview = nullptr;
@@ -696,6 +752,8 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
             }))
             return;
         previewTitle = preview->windowTitle();
+        margins = preview->printer()->pageLayout().margins(QPageLayout::Point);
+        docName = preview->printer()->docName();
         // The preview's Print button opens the print dialog.
         QAction *print = nullptr;
         for (QToolBar *bar : preview->findChildren<QToolBar *>())
@@ -711,6 +769,9 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
                 });
                 if (dialog) {
                     printDialogClass = QString::fromLatin1(dialog->metaObject()->className());
+                    // Where "Print to File" would write.
+                    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                        proposedFile = name->text();
                     static_cast<QDialog *>(dialog)->reject();
                 }
             });
@@ -727,6 +788,16 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
     QTest::keyClick(form, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(previewTitle, QStringLiteral("Print Setup Sheet"));
     QCOMPARE(printDialogClass, QStringLiteral("QPrintDialog"));
+    // Printing to a file proposes the export's name, with the export's
+    // margins.
+    // Qt's dialog names the file after the document on X11 only; elsewhere
+    // it proposes the folder alone.
+    QCOMPARE(docName, QStringLiteral("twinport-2-setup-sheet.pdf"));
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QCOMPARE(QFileInfo(proposedFile).fileName(), docName);
+    else
+        QVERIFY(proposedFile.endsWith(QLatin1Char('/')));
+    QCOMPARE(margins, TSetupSheet::DefaultLayout(QLocale()).margins(QPageLayout::Point));
     QVERIFY(previewClosedByEsc);
 }
 

@@ -13,7 +13,7 @@ build=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETTINGS_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_rtf fuzz_jpeg
+cmake --build "$build" --target fuzz_rtf fuzz_jpeg fuzz_settings
 
 findings=$build/findings
 mkdir -p "$findings"
@@ -40,4 +40,5 @@ run() {
 }
 run fuzz_rtf corpus_rtf -dict="$top/tests/fuzz/rtf.dict"
 run fuzz_jpeg corpus_jpeg
+run fuzz_settings corpus_settings -dict="$top/tests/fuzz/settings.dict"
 exit $status

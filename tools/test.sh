@@ -15,8 +15,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
 failed=()
 
+# Tests on, whatever an earlier configure left in the cache (a package
+# recipe that turned them off would leave stale test programs behind).
 echo "== normal build"
-if "$top/tools/build.sh"; then
+if CMAKE_ARGS="-DSETTINGS_BUILD_TESTS=ON ${CMAKE_ARGS:-}" "$top/tools/build.sh"; then
     (cd "${BUILD_DIR:-$top/build}" && ctest --output-on-failure -j2) || failed+=(tests)
     echo "== unit tests on an X server with a window manager"
     "$top/tools/xcb-tests.sh" "${BUILD_DIR:-$top/build}" || failed+=(xcb-tests)
@@ -27,6 +29,7 @@ fi
 echo "== sanitizer build"
 asan=${ASAN_BUILD_DIR:-$top/build-asan}
 if cmake -S "$top" -B "$asan" -G Ninja -DSETTINGS_SANITIZE=ON -DSETTINGS_BUILD_BENCH=OFF \
+    -DSETTINGS_BUILD_TESTS=ON \
     >/dev/null && cmake --build "$asan"; then
     (
         cd "$asan" || exit 1

@@ -10,7 +10,7 @@ exe=$1
 version=$(sed -n 's/^project(Settings VERSION \([0-9.]*\).*/\1/p' \
     "$(dirname "$0")/../../CMakeLists.txt")
 [ -n "$version" ] || e2e_fail "no project version in CMakeLists.txt"
-usage="Usage: twinport-settings [options]"
+usage="Usage: twinport-settings [options] [FILE]"
 
 # Runs the program with no display; sets STATUS and the files out and err.
 headless() {
@@ -29,7 +29,7 @@ cases=(
     "--version|0|out|twinport-settings $version|"
     "-v -platform offscreen|0|out|twinport-settings $version|"
     "--bogus|2|err|twinport-settings: Unknown option 'bogus'.|$usage"
-    "card.jpg|2|err|twinport-settings: Unexpected argument 'card.jpg'.|$usage"
+    "a.twinport card.jpg|2|err|twinport-settings: Unexpected argument 'card.jpg'.|$usage"
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r arguments status stream first second <<<"$case"

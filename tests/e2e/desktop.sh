@@ -36,7 +36,8 @@ e2e_log "icons: $sizes"
 
 # The entry starts the command the AppStream data names, and expects
 # windows of that name.
-command=$(sed -n 's/^Exec=//p' "$entry")
+# The command is the first word of Exec; "%f" passes a file the desktop opens.
+command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ "$wm_class" = "$command" ] || e2e_fail "StartupWMClass '$wm_class', Exec '$command'"
 grep -q "<binary>$command</binary>" "$metainfo" || e2e_fail "the metainfo's binary is not $command"

@@ -1,0 +1,387 @@
+#include <QApplication>
+#include <QtTest>
+
+#include "TApplication.h"
+#include "TComboBox.h"
+#include "TGuideSheet.h"
+#include "TMainForm.h"
+#include "TMenuItem.h"
+#include "TRadioPanel.h"
+#include "TSettingsDocument.h"
+#include "TSettingsFile.h"
+#include "TSetupSupporter.h"
+#include "TThreeJumper.h"
+#include "TTwoJumper.h"
+
+// The clicks on each drawing, from the factory settings, that make a state:
+// the clock cap X1 / X4 / on no pins, RS-485 / RS-422, each termination on
+// or off. Every state the user can give the guide is one of these.
+struct Clicks
+{
+    int clock = 0, protocol = 0, termout = 0, termin = 0;
+};
+Q_DECLARE_METATYPE(Clicks)
+
+namespace {
+
+// What the guide shows: every drawing and drop-down, and the setup sheet's
+// values, in one comparable list.
+QStringList shown(const TMainForm &form)
+{
+    QStringList state;
+    state << QString::number(form.ClockJumper->JumperState())
+          << QString::number(form._422Jumper->Closed())
+          << QString::number(form._485Jumper->Closed())
+          << QString::number(form.TermoutJumper->Closed())
+          << QString::number(form.TerminateInJumper->Closed());
+    for (const TComboBox *box : {form.ClockBox, form.ProtocolBox, form.TermoutBox,
+                                 form.TerminateInBox})
+        state << box->objectName() + QLatin1Char('=') + box->currentText();
+    for (const TSetupSheet::Option &option : TGuideSheet::Build(form).Options)
+        state << option.Title + QStringLiteral(": ") + option.Value;
+    return state;
+}
+
+void click(TJumperBase *jumper, int times)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::mouseClick(jumper, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+void enterPanels(TMainForm &form)
+{
+    for (TRadioPanel *panel : {form.ClockPanel, form.ProtocolPanel, form.TermoutPanel,
+                               form.TerminateInPanel})
+        panel->OnEnter()(panel);
+}
+
+const QByteArray Factory = "format = 1\n"
+                           "card = TWINPORT-2\n"
+                           "Communication Protocol = RS-485\n"
+                           "Output Termination = Termination on\n"
+                           "Input Termination = Termination on\n"
+                           "Clock Rate = X1\n";
+
+} // namespace
+
+class tst_SettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void savedFileReadsAsDocumented();
+    void everyStateSurvivesSaveAndOpen_data();
+    void everyStateSurvivesSaveAndOpen();
+    void openingRunsTheUsersHandlers();
+    void harmlessVariationsAreRead_data();
+    void harmlessVariationsAreRead();
+    void badFileChangesNothingAndSaysWhereOnce_data();
+    void badFileChangesNothingAndSaysWhereOnce();
+    void hugeFileIsRefusedUnread();
+    void failedSaveSaysWhyAndKeepsTheEarlierFile();
+    void aboutNamesProgramVersionLicenceAndMaker();
+
+private:
+    QString write(const QString &name, const QByteArray &bytes);
+
+    TMainForm *form = nullptr;
+    QTemporaryDir dir;
+    QStringList messages;
+};
+
+void tst_SettingsFile::init()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY(dir.isValid());
+    form = new TMainForm;
+    Application()->setMainForm(form);
+    messages.clear();
+    Application()->setMessageBoxHook([this](const QString &text, const QString &, unsigned) {
+        messages << text;
+        return int(IDOK);
+    });
+}
+
+void tst_SettingsFile::cleanup()
+{
+    delete form;
+    form = nullptr;
+    Application()->setOnIdle({});
+    Application()->setMessageBoxHook({});
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+QString tst_SettingsFile::write(const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+void tst_SettingsFile::savedFileReadsAsDocumented()
+{
+    // RS-422, output termination off, clock cap taken off its pins: the
+    // drop-down still says X1, so the file says where the cap is.
+    click(form->_422Jumper, 1);
+    click(form->TermoutJumper, 1);
+    click(form->ClockJumper, 2);
+    const QString path = dir.filePath("saved.twinport");
+    QString error;
+    QVERIFY2(TSettingsDocument::Save(*form, path, error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QByteArray settings;
+    for (const QByteArray &line : text.split('\n'))
+        if (!line.startsWith('#') && !line.isEmpty())
+            settings += line + '\n';
+    QCOMPARE(settings, QByteArray("format = 1\n"
+                                  "card = TWINPORT-2\n"
+                                  "Communication Protocol = RS-422\n"
+                                  "Output Termination = Termination off\n"
+                                  "Input Termination = Termination on\n"
+                                  "Clock Rate = X1\n"
+                                  "Clock Rate jumper = No cap fitted\n"));
+    QVERIFY(text.startsWith("# "));
+}
+
+void tst_SettingsFile::everyStateSurvivesSaveAndOpen_data()
+{
+    QTest::addColumn<Clicks>("clicks");
+    for (int clock = 0; clock < 3; ++clock)
+        for (int protocol = 0; protocol < 2; ++protocol)
+            for (int termout = 0; termout < 2; ++termout)
+                for (int termin = 0; termin < 2; ++termin)
+                    QTest::addRow("clock %d protocol %d out %d in %d", clock, protocol, termout,
+                                  termin)
+                        << Clicks{clock, protocol, termout, termin};
+}
+
+void tst_SettingsFile::everyStateSurvivesSaveAndOpen()
+{
+    QFETCH(Clicks, clicks);
+    click(form->ClockJumper, clicks.clock);
+    click(form->_485Jumper, clicks.protocol);
+    click(form->TermoutJumper, clicks.termout);
+    click(form->TerminateInJumper, clicks.termin);
+    // Each popup opened once, as the user would have to see the drop-downs.
+    enterPanels(*form);
+    const QStringList before = shown(*form);
+    const QString path = dir.filePath("state.twinport");
+    QString error;
+    QVERIFY2(TSettingsDocument::Save(*form, path, error), qPrintable(error));
+
+    // Opened in a guide showing the factory settings, with its drop-downs
+    // set the other way, so that every option must change.
+    delete form;
+    form = new TMainForm;
+    Application()->setMainForm(form);
+    click(form->ClockJumper, clicks.clock == 1 ? 2 : 1);
+    click(form->_485Jumper, 1 - clicks.protocol);
+    click(form->TermoutJumper, 1 - clicks.termout);
+    click(form->TerminateInJumper, 1 - clicks.termin);
+    QVERIFY(shown(*form) != before);
+    QVERIFY(TSettingsDocument::OpenAndReport(form, path));
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(shown(*form), before);
+}
+
+void tst_SettingsFile::openingRunsTheUsersHandlers()
+{
+    // Something else listening to a drop-down's change or a jumper's click
+    // (the popups, the accessibility layer) hears an opened file as it
+    // hears the user.
+    QStringList heard;
+    const TNotifyEvent boxChange = form->ClockBox->OnChange();
+    form->ClockBox->setOnChange([&](QObject *sender) {
+        heard << "ClockBox";
+        boxChange(sender);
+    });
+    const TNotifyEvent jumperClick = form->ClockJumper->OnClick();
+    form->ClockJumper->setOnClick([&](QObject *sender) {
+        heard << "ClockJumper";
+        jumperClick(sender);
+    });
+    const QString path = write("open.twinport", QByteArray(Factory).replace(
+        "Clock Rate = X1\n", "Clock Rate = X1\nClock Rate jumper = No cap fitted\n"));
+    QVERIFY(TSettingsDocument::OpenAndReport(form, path));
+    QCOMPARE(heard, (QStringList{"ClockBox", "ClockJumper", "ClockJumper"}));
+    QCOMPARE(form->ClockJumper->JumperState(), jsOpen);
+    QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X1"));
+}
+
+void tst_SettingsFile::harmlessVariationsAreRead_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("as written") << Factory;
+    QTest::newRow("CR LF line ends") << QByteArray(Factory).replace("\n", "\r\n");
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF") + Factory;
+    QTest::newRow("comments and blank lines")
+        << QByteArray("# saved for the lab\n\n; old style\n") + QByteArray(Factory).replace(
+               "card", "\n# the card\ncard");
+    QTest::newRow("spaces and tabs") << QByteArray(Factory).replace(" = ", "\t=   ");
+    QTest::newRow("options in another order")
+        << QByteArray("format = 1\ncard = TWINPORT-2\nClock Rate = X1\n"
+                      "Input Termination = Termination on\nOutput Termination = Termination on\n"
+                      "Communication Protocol = RS-485\n");
+    QTest::newRow("no final line end") << Factory.chopped(1);
+    QTest::newRow("drawing a choice draws anyway")
+        << Factory + "Clock Rate jumper = X1\n";
+}
+
+void tst_SettingsFile::harmlessVariationsAreRead()
+{
+    QFETCH(QByteArray, text);
+    click(form->ClockJumper, 1);
+    click(form->_422Jumper, 1);
+    const TSettingsFile::Result result =
+        TSettingsDocument::Open(*form, write("variant.twinport", text));
+    QVERIFY2(result.Ok, qPrintable(result.Error));
+    QCOMPARE(form->ClockJumper->JumperState(), jsLeft);
+    QVERIFY(form->_485Jumper->Closed());
+    QVERIFY(!form->_422Jumper->Closed());
+    QCOMPARE(form->ProtocolBox->currentText(), QStringLiteral("RS-485"));
+}
+
+void tst_SettingsFile::badFileChangesNothingAndSaysWhereOnce_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected"); // the sentence after the file's name
+
+    QTest::newRow("empty") << QByteArray() << "The file is empty.";
+    QTest::newRow("only blank lines") << QByteArray("\n \r\n\t\n") << "The file is empty.";
+    QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                             << "Line 1: The line is not valid UTF-8 text.";
+    QTest::newRow("program") << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10)
+                             << "Line 1: The line holds control characters; the file is not a "
+                                "settings file.";
+    QTest::newRow("NUL inside a value")
+        << QByteArray(Factory).replace("X1", QByteArray("X\0" "1", 3))
+        << "Line 6: The line holds control characters; the file is not a settings file.";
+    QTest::newRow("truncated between lines") << Factory.left(Factory.indexOf("Input"))
+        << "The file ends after line 4 without setting Input Termination.";
+    QTest::newRow("truncated in a line") << Factory.left(Factory.indexOf("Rate") + 2)
+        << "Line 6: \"Clock Ra\" is not of the form \"option = value\".";
+    QTest::newRow("truncated in a value") << Factory.left(Factory.size() - 2)
+        << "Line 6: \"X\" is not a value of Clock Rate (X1, X4).";
+    QTest::newRow("no format line") << Factory.mid(Factory.indexOf("card"))
+        << "Line 1: A settings file starts with \"format = 1\".";
+    QTest::newRow("unknown version") << QByteArray(Factory).replace("format = 1", "format = 2")
+        << "Line 1: The file is of format \"2\"; this program reads format 1.";
+    QTest::newRow("version given twice") << QByteArray(Factory).replace("card", "format = 1\ncard")
+        << "Line 2: The format is given a second time.";
+    QTest::newRow("another card") << QByteArray(Factory).replace("TWINPORT-2", "QUADPORT-4")
+        << "Line 2: The settings are for the card \"QUADPORT-4\", not for the TWINPORT-2.";
+    QTest::newRow("no card") << QByteArray(Factory).replace("card = TWINPORT-2\n", "")
+        << "The file does not say which card it is for.";
+    QTest::newRow("unknown option") << Factory + "Baud Rate = 9600\n"
+        << "Line 7: \"Baud Rate\" is not an option of the TWINPORT-2.";
+    QTest::newRow("title with its accelerator") << QByteArray(Factory).replace(
+               "Clock Rate", "Clock &Rate")
+        << "Line 6: \"Clock &Rate\" is not an option of the TWINPORT-2.";
+    QTest::newRow("unknown value") << QByteArray(Factory).replace("= X1", "= X8")
+        << "Line 6: \"X8\" is not a value of Clock Rate (X1, X4).";
+    QTest::newRow("value in other letters") << QByteArray(Factory).replace("= X1", "= x1")
+        << "Line 6: \"x1\" is not a value of Clock Rate (X1, X4).";
+    QTest::newRow("unknown drawing") << Factory + "Clock Rate jumper = sideways\n"
+        << "Line 7: \"sideways\" is not a drawing of Clock Rate (X1, X4, No cap fitted).";
+    QTest::newRow("drawing of another value")
+        << QByteArray(Factory).replace("= X1", "= X4") + "Clock Rate jumper = No cap fitted\n"
+        << "Line 7: The jumper drawing \"No cap fitted\" does not stand for Clock Rate X4.";
+    QTest::newRow("duplicated key") << Factory + "Communication Protocol = RS-422\n"
+        << "Line 7: \"Communication Protocol\" is set a second time (first on line 3).";
+    QTest::newRow("duplicated drawing")
+        << Factory + "Clock Rate jumper = X1\nClock Rate jumper = X1\n"
+        << "Line 8: \"Clock Rate jumper\" is set a second time (first on line 7).";
+    QTest::newRow("invalid UTF-8") << QByteArray(Factory).replace("RS-485", "RS\xC3\x28" "485")
+        << "Line 3: The line is not valid UTF-8 text.";
+    QTest::newRow("overlong line") << Factory + "# " + QByteArray(2000, 'x') + "\n"
+        << "Line 7: The line is longer than 1024 bytes.";
+}
+
+// Each bad file ends in exactly one message box that names the file and the
+// first bad line, and the guide keeps every drawing and drop-down.
+void tst_SettingsFile::badFileChangesNothingAndSaysWhereOnce()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    // A state other than the file's, so that a half-applied file would show.
+    click(form->ClockJumper, 1);
+    click(form->_422Jumper, 1);
+    click(form->TerminateInJumper, 1);
+    const QStringList before = shown(*form);
+    const QString path = write("bad.twinport", text);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(!TSettingsDocument::OpenAndReport(form, path));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.constFirst(),
+             QStringLiteral("The settings file \"%1\" could not be opened.\n\n%2")
+                 .arg(QDir::toNativeSeparators(path), expected));
+    QCOMPARE(shown(*form), before);
+}
+
+void tst_SettingsFile::hugeFileIsRefusedUnread()
+{
+    // Ten megabytes of settings-like lines: refused by its size alone.
+    QFile file(dir.filePath("huge.twinport"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(Factory) == Factory.size());
+    QVERIFY(file.resize(10 * 1024 * 1024));
+    file.close();
+    const QStringList before = shown(*form);
+    QVERIFY(!TSettingsDocument::OpenAndReport(form, file.fileName()));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.constFirst().endsWith(
+                 "The file is larger than 64 KB, too large for a settings file."),
+             qPrintable(messages.constFirst()));
+    QCOMPARE(shown(*form), before);
+
+    // Missing files and folders say so the same way.
+    messages.clear();
+    QVERIFY(!TSettingsDocument::OpenAndReport(form, dir.filePath("missing.twinport")));
+    QVERIFY(!TSettingsDocument::OpenAndReport(form, dir.path()));
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(shown(*form), before);
+}
+
+void tst_SettingsFile::failedSaveSaysWhyAndKeepsTheEarlierFile()
+{
+    const QString path = write("earlier.twinport", Factory);
+    click(form->ClockJumper, 1);
+    // A folder in the way of the temporary file's rename: nothing can be
+    // written under a name inside a missing folder.
+    QString error;
+    QVERIFY(!TSettingsDocument::Save(*form, dir.filePath("missing/x.twinport"), error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!TSettingsDocument::Save(*form, dir.path(), error));
+    QVERIFY(!error.isEmpty());
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), Factory);
+    // And a good save replaces it whole.
+    QVERIFY2(TSettingsDocument::Save(*form, path, error), qPrintable(error));
+    earlier.close();
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QVERIFY(earlier.readAll().contains("Clock Rate = X4\n"));
+}
+
+void tst_SettingsFile::aboutNamesProgramVersionLicenceAndMaker()
+{
+    QAction *about = form->findChild<TMenuItem *>("About1");
+    QVERIFY(about);
+    about->trigger();
+    QCOMPARE(messages.size(), 1);
+    const QString text = messages.constFirst();
+    QVERIFY2(text.startsWith("Twinport Settings " SETTINGS_PROJECT_VERSION "\n"), qPrintable(text));
+    QVERIFY(text.contains("MIT License"));
+    QVERIFY(text.contains(form->SetSup->CompanyName()));
+    QVERIFY(!form->SetSup->CompanyName().isEmpty());
+}
+
+QTEST_MAIN(tst_SettingsFile)
+#include "tst_settingsfile.moc"
