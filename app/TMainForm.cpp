@@ -16,6 +16,7 @@
 #include "TColor.h"
 #include "Exceptions.h"
 #include "FormGeometry.h"
+#include "WindowKeeper.h"
 #include "TPicture.h"
 #include "TComboBox.h"
 #include "THelpForm.h"
@@ -107,7 +108,7 @@ TMainForm::~TMainForm() = default;
 // aligned again with the real frame when it is first in its normal state.
 void TMainForm::alignToWorkArea()
 {
-    placeByFrame(this, [this] {
+    WindowKeeper::instance()->placeByFrame(this, [this] {
         const QScreen *workScreen = screen();
         if (!workScreen)
             return;

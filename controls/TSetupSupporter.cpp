@@ -28,6 +28,7 @@
 #include "TRichEdit.h"
 #include "TTechForm.h"
 #include "TUtilityWindow.h"
+#include "WindowKeeper.h"
 
 namespace {
 
@@ -314,7 +315,9 @@ QSize TSetupSupporter::screenSize() const
 {
     if (!m_screenSize.isEmpty())
         return m_screenSize;
-    if (QScreen *screen = QGuiApplication::primaryScreen())
+    // The instructions window opens over the main window: the screen that
+    // holds the main window is the one it opens on.
+    if (const QScreen *screen = WindowKeeper::instance()->programScreen())
         return screen->geometry().size();
     return {};
 }

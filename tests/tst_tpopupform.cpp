@@ -3,6 +3,7 @@
 
 #include "Anchors.h"
 #include "FormGeometry.h"
+#include "WindowPlacement.h"
 #include "HighlightFixture.h"
 #include "WindowFocus.h"
 #include "TApplication.h"
@@ -217,7 +218,7 @@ void tst_TPopupForm::popupIsPulledOntoPrimaryScreen()
     QVERIFY(f.show());
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
-    QTRY_VERIFY(!framePlacementPending(popup));
+    QVERIFY(waitPlaced(popup));
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     const QSize outer = popup->frameGeometry().size();
     const QPoint asIs = f.central->mapToGlobal(designed);
@@ -408,7 +409,7 @@ void tst_TPopupForm::movingOntoOwnButtonDoesNotClose()
     moveTo(f.clock, f.clock->rect().center());
     QTRY_VERIFY(f.clock->FPopup && f.clock->FPopup->isVisible());
     TPopupForm *popup = f.clock->FPopup;
-    QTRY_VERIFY(!framePlacementPending(popup));
+    QVERIFY(waitPlaced(popup));
     moveTo(popup, QPoint(popup->width() / 2, 30));
     QTRY_VERIFY(popup->FCloseOnLeave);
     moveTo(popup->DoneButton, popup->DoneButton->rect().center());
@@ -439,7 +440,7 @@ void tst_TPopupForm::heldPopupLeftThroughItsFrameCloses()
     QVERIFY(f.show());
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
-    QTRY_VERIFY(frameReported(popup) && !framePlacementPending(popup));
+    QVERIFY(waitPlaced(popup));
 
     // Held: the pointer went from the circle into the popup.
     QCursor::setPos(popup->geometry().center());
@@ -492,7 +493,7 @@ void tst_TPopupForm::toolWindowNeverStaysMaximisedOrMinimised()
     QVERIFY(f.show());
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
-    QTRY_VERIFY(frameReported(popup) && !framePlacementPending(popup));
+    QVERIFY(waitPlaced(popup));
     const QRect normal = popup->frameGeometry();
 
     popup->setWindowState(state);
