@@ -219,7 +219,10 @@ void WindowKeeper::placeWithRealFrame(Kept &k)
         return;
     // Qt may have guessed a frame from the window tree before the window
     // manager set the property that tells it: only that one is the frame.
-    if (XServerQuery::available() && !XServerQuery::frameExtents(window))
+    // And Qt takes a state it asked for as done before the window manager
+    // has done it, with the frame of the state it leaves.
+    if (XServerQuery::available()
+        && (!XServerQuery::frameExtents(window) || !XServerQuery::normalState(window)))
         return;
     if (k.settled && (k.userMoved || frameMargins(window) == k.frame))
         return;
@@ -305,8 +308,9 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
         if (!k.window || k.window->internalWinId() != WId(change->window))
             continue;
         // Queued: Qt reads the event after this filter, and only then knows
-        // the new frame or state.
-        if (frame) {
+        // the new frame or state. A window back in its normal state may be
+        // due the placing it missed meanwhile.
+        {
             QMetaObject::invokeMethod(
                 this, [this, window = k.window] { if (window) frameChanged(window); },
                 Qt::QueuedConnection);

@@ -76,17 +76,21 @@ bool XServerQuery::available()
 
 std::uint32_t XServerQuery::atom(Atom which)
 {
-    static std::uint32_t atoms[3] = {};
+    constexpr int count = 7;
+    static std::uint32_t atoms[count] = {};
     static bool interned = false;
     xcb_connection_t *c = connection();
     if (!c)
         return XCB_ATOM_NONE;
     if (!interned) {
-        const char *names[] = {"_NET_FRAME_EXTENTS", "_NET_WM_STATE", "WM_STATE"};
-        xcb_intern_atom_cookie_t cookies[3];
-        for (int i = 0; i < 3; ++i)
+        const char *names[count] = {"_NET_FRAME_EXTENTS", "_NET_WM_STATE", "WM_STATE",
+                                    "_NET_WM_STATE_MAXIMIZED_VERT",
+                                    "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                    "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN"};
+        xcb_intern_atom_cookie_t cookies[count];
+        for (int i = 0; i < count; ++i)
             cookies[i] = xcb_intern_atom(c, false, std::uint16_t(strlen(names[i])), names[i]);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto r = reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
             atoms[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         }
@@ -140,6 +144,19 @@ bool XServerQuery::iconic(const QWidget *window)
     return values && !values->empty() && values->front() == IconicState;
 }
 
+bool XServerQuery::normalState(const QWidget *window)
+{
+    const auto values = cardinals(window, atom(Atom::NetWmState), XCB_ATOM_ATOM);
+    if (!values)
+        return true;
+    for (const std::uint32_t state : *values) {
+        if (state == atom(Atom::StateMaximizedVert) || state == atom(Atom::StateMaximizedHorz)
+            || state == atom(Atom::StateFullscreen) || state == atom(Atom::StateHidden))
+            return false;
+    }
+    return true;
+}
+
 std::optional<XServerQuery::PropertyChange>
 XServerQuery::propertyChange(const QByteArray &eventType, void *message)
 {
@@ -160,6 +177,7 @@ std::optional<XServerQuery::Pointer> XServerQuery::pointer() { return std::nullo
 std::optional<QRect> XServerQuery::clientArea(const QWidget *) { return std::nullopt; }
 std::optional<QMargins> XServerQuery::frameExtents(const QWidget *) { return std::nullopt; }
 bool XServerQuery::iconic(const QWidget *) { return false; }
+bool XServerQuery::normalState(const QWidget *) { return true; }
 std::optional<XServerQuery::PropertyChange> XServerQuery::propertyChange(const QByteArray &,
                                                                          void *)
 {

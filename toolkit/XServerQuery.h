@@ -19,7 +19,15 @@ class QWidget;
 class XServerQuery
 {
 public:
-    enum class Atom { FrameExtents, NetWmState, WmState };
+    enum class Atom {
+        FrameExtents,
+        NetWmState,
+        WmState,
+        StateMaximizedVert,
+        StateMaximizedHorz,
+        StateFullscreen,
+        StateHidden,
+    };
 
     static bool available();
     static std::uint32_t atom(Atom which);
@@ -37,6 +45,10 @@ public:
     static std::optional<QMargins> frameExtents(const QWidget *window);
     // Whether the window manager holds the window iconic (WM_STATE).
     static bool iconic(const QWidget *window);
+    // Whether the window manager has the window in its normal state: not
+    // maximised, full screen or hidden (_NET_WM_STATE). Qt's own idea of a
+    // state it has asked for runs ahead of the window manager's.
+    static bool normalState(const QWidget *window);
 
     // A property change the server reports in a native event, if it is one.
     struct PropertyChange
