@@ -97,6 +97,11 @@ int outerHeight(QWidget *window)
     return outerSize(window).height();
 }
 
+QRect outerGeometry(QWidget *window)
+{
+    return window->geometry().marginsAdded(frameMargins(window));
+}
+
 QSize outerSize(QWidget *window)
 {
     const QMargins m = frameMargins(window);

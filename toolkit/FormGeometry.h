@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -28,6 +29,9 @@ QMargins frameMargins(QWidget *window);
 bool frameReported(QWidget *window);
 
 int outerWidth(QWidget *window);
+// The frame's rectangle on the screen. QWidget::frameGeometry() catches up
+// with a newly reported frame only at the window's next move.
+QRect outerGeometry(QWidget *window);
 int outerHeight(QWidget *window);
 QSize outerSize(QWidget *window);
 

@@ -155,13 +155,13 @@ QWidget *WindowKeeper::mainWindow() const
 
 QRect WindowKeeper::mainFrame() const
 {
-    return m_main ? m_main->frameGeometry() : QRect();
+    return m_main ? outerGeometry(m_main) : QRect();
 }
 
 QScreen *WindowKeeper::programScreen() const
 {
     if (m_main) {
-        if (QScreen *screen = QGuiApplication::screenAt(m_main->frameGeometry().center()))
+        if (QScreen *screen = QGuiApplication::screenAt(outerGeometry(m_main).center()))
             return screen;
         if (QScreen *screen = m_main->screen())
             return screen;
@@ -242,7 +242,7 @@ void WindowKeeper::centreOverMainWindow(QWidget *window)
     QWidget *main = mainWindow();
     if (!main || main == window)
         return;
-    const QRect frame = main->frameGeometry();
+    const QRect frame = outerGeometry(main);
     const QSize outer = outerSize(window);
     moveFrame(window, QPoint(frame.left() + (frame.width() - outer.width()) / 2,
                              frame.top() + (frame.height() - outer.height()) / 2));
@@ -382,11 +382,20 @@ void WindowKeeper::reviewStates()
         return;
     for (Kept &k : m_kept) {
         QWidget *window = k.window;
-        if (!k.managed || k.role != Role::Tool || !window || !window->isVisible()
-            || !(window->windowState() & NotNormal))
+        if (!k.managed || k.role != Role::Tool || !window || !window->isVisible())
             continue;
-        window->setWindowState(window->windowState() & ~NotNormal);
-        emit stateKept(window);
+        if (window->windowState() & NotNormal) {
+            window->setWindowState(window->windowState() & ~NotNormal);
+            k.keepingNormal = true;
+        }
+        // Done once the window manager has done it too: Qt takes a state it
+        // asked for as done at once.
+        if (k.keepingNormal && !(window->windowState() & NotNormal)
+            && (!XServerQuery::available()
+                || (XServerQuery::normalState(window) && !XServerQuery::iconic(window)))) {
+            k.keepingNormal = false;
+            emit stateKept(window);
+        }
     }
 }
 

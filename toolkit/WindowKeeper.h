@@ -118,6 +118,7 @@ private:
         // State
         Qt::WindowStates stateBeforeGroup;
         bool wentWithGroup = false;
+        bool keepingNormal = false; // asked out of a state not for tool windows
     };
 
     explicit WindowKeeper(QObject *parent);
