@@ -712,11 +712,12 @@ void TBoardHighlight::ShowPopup()
     // 13. Keep the window's frame on the screen that holds the main window;
     // its frame's top-left goes to the place. Shown again after the main
     // window moved, it is placed anew unless the user moved it.
-    WindowKeeper *keeper = WindowKeeper::instance();
-    keeper->placeByFrame(popup, [popup, fitSize, container, designed, keeper]() mutable {
+    QPointer<QWidget> mainWindow = window();
+    WindowKeeper::instance()->placeByFrame(popup, [popup, fitSize, container, designed,
+                                                   mainWindow]() mutable {
         fitSize();
         QPoint place = container ? container->mapToGlobal(designed) : designed;
-        if (const QScreen *screen = keeper->programScreen()) {
+        if (const QScreen *screen = WindowKeeper::screenHolding(mainWindow)) {
             const QRect area = screen->geometry();
             const QSize size = outerSize(popup);
             if (place.x() < area.left())

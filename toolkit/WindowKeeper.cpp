@@ -90,6 +90,13 @@ private:
     bool m_raiseQueued = false;
 };
 
+// Where the X server has a position of Qt's: Qt scales by the screen's
+// factor.
+QPoint nativePosition(const QWidget *window, const QPoint &position)
+{
+    return (QPointF(position) * window->devicePixelRatio()).toPoint();
+}
+
 } // namespace
 
 WindowKeeper *WindowKeeper::instance()
@@ -160,10 +167,15 @@ QRect WindowKeeper::mainFrame() const
 
 QScreen *WindowKeeper::programScreen() const
 {
-    if (m_main) {
-        if (QScreen *screen = QGuiApplication::screenAt(outerGeometry(m_main).center()))
+    return screenHolding(m_main);
+}
+
+QScreen *WindowKeeper::screenHolding(QWidget *window)
+{
+    if (window) {
+        if (QScreen *screen = QGuiApplication::screenAt(outerGeometry(window).center()))
             return screen;
-        if (QScreen *screen = m_main->screen())
+        if (QScreen *screen = window->screen())
             return screen;
     }
     return QGuiApplication::primaryScreen();
@@ -206,6 +218,13 @@ void WindowKeeper::runPlace(Kept &k)
     k.frame = frameMargins(window);
     k.clientPos = window->geometry().topLeft();
     k.mainFrame = mainFrame();
+    // Under a window manager the move is only asked for; one that changes
+    // nothing is not confirmed.
+    k.requestPending = false;
+    if (XServerQuery::available()) {
+        const auto now = XServerQuery::clientArea(window);
+        k.requestPending = !now || now->topLeft() != nativePosition(window, k.clientPos);
+    }
 }
 
 // Runs the placing again once the window manager has told the window's real
@@ -272,11 +291,8 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Move:
         if (k->place && k->settled && !k->placing && window->isVisible()
             && !(window->windowState() & NotNormal)
-            && window->geometry().topLeft() != k->clientPos) {
-            // Under a window manager only a drag is the user's; the window
-            // manager's own moves (mapping, restoring) are not.
-            if (!XServerQuery::available() || mouseButtonHeld())
-                k->userMoved = true;
+            && window->geometry().topLeft() != k->clientPos && !k->requestPending) {
+            k->userMoved = true;
         }
         placeWithRealFrame(*k);
         break;
@@ -296,6 +312,17 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
 
 bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
+    if (const auto configured = XServerQuery::configured(eventType, message)) {
+        for (Kept &k : m_kept) {
+            if (!k.window || !k.requestPending
+                || k.window->internalWinId() != WId(configured->window))
+                continue;
+            const QPoint asked = nativePosition(k.window, k.clientPos);
+            if ((configured->position - asked).manhattanLength() <= 2)
+                k.requestPending = false;
+        }
+        return false;
+    }
     const auto change = XServerQuery::propertyChange(eventType, message);
     if (!change)
         return false;

@@ -59,6 +59,8 @@ public:
     // The screen the program's windows belong to: the one that holds the
     // main window, else the primary one.
     QScreen *programScreen() const;
+    // The screen that holds most of the window (its frame's centre).
+    static QScreen *screenHolding(QWidget *window);
 
     // Shows the window at the front and makes it the active window, which
     // window managers do not always do for tool windows by themselves.
@@ -115,6 +117,9 @@ private:
         QMargins frame;   // the frame the last placing ran with
         QPoint clientPos; // where that placing put the client area
         QRect mainFrame;  // the main window's frame then
+        // The window manager has not yet confirmed the place asked for: the
+        // moves it reports meanwhile are its own, not the user's.
+        bool requestPending = false;
         // State
         Qt::WindowStates stateBeforeGroup;
         bool wentWithGroup = false;

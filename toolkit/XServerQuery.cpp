@@ -169,6 +169,20 @@ XServerQuery::propertyChange(const QByteArray &eventType, void *message)
     return PropertyChange{quintptr(change->window), change->atom};
 }
 
+std::optional<XServerQuery::Configured> XServerQuery::configured(const QByteArray &eventType,
+                                                                 void *message)
+{
+    if (eventType != "xcb_generic_event_t" || !message)
+        return std::nullopt;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    // Only the window manager's own (sent) notifications carry root
+    // coordinates; the server's are relative to the frame.
+    if (event->response_type != (XCB_CONFIGURE_NOTIFY | 0x80))
+        return std::nullopt;
+    const auto *notify = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+    return Configured{quintptr(notify->window), QPoint(notify->x, notify->y)};
+}
+
 #else
 
 bool XServerQuery::available() { return false; }
@@ -180,6 +194,10 @@ bool XServerQuery::iconic(const QWidget *) { return false; }
 bool XServerQuery::normalState(const QWidget *) { return true; }
 std::optional<XServerQuery::PropertyChange> XServerQuery::propertyChange(const QByteArray &,
                                                                          void *)
+{
+    return std::nullopt;
+}
+std::optional<XServerQuery::Configured> XServerQuery::configured(const QByteArray &, void *)
 {
     return std::nullopt;
 }

@@ -58,4 +58,13 @@ public:
     };
     static std::optional<PropertyChange> propertyChange(const QByteArray &eventType,
                                                         void *message);
+    // The window manager's word on where it put a window's client area (its
+    // synthetic configure notification, in root coordinates), if the native
+    // event is one.
+    struct Configured
+    {
+        quintptr window = 0;
+        QPoint position;
+    };
+    static std::optional<Configured> configured(const QByteArray &eventType, void *message);
 };
