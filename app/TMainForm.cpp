@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 
 #include "FormLoader.h"
 #include "MainFormDefinition.h"
@@ -90,10 +89,8 @@ TMainForm::TMainForm(QWidget *parent)
         // missing; say so once, and let the rest of the guide work.
         const QString text = m_loadErrors.join(QLatin1Char('\n'));
         qWarning("%s", qPrintable(text));
-        QTimer::singleShot(0, this, [text] {
-            Application()->messageBox(text, QStringLiteral("Setup"),
-                                      MB_OK | MB_ICONEXCLAMATION);
-        });
+        Application()->postMessageBox(text, QStringLiteral("Setup"),
+                                      MB_OK | MB_ICONEXCLAMATION, this);
     }
 
     FormCreate(this);
@@ -200,9 +197,8 @@ bool TMainForm::showPhotograph(TBoardImage *board, const QByteArray &data)
         const QString text =
             QStringLiteral("The card photograph could not be shown.\n%1").arg(e.message());
         qWarning("%s", qPrintable(text));
-        QTimer::singleShot(0, board, [text] {
-            Application()->messageBox(text, QStringLiteral("Setup"), MB_OK | MB_ICONEXCLAMATION);
-        });
+        Application()->postMessageBox(text, QStringLiteral("Setup"),
+                                      MB_OK | MB_ICONEXCLAMATION, board);
         return false;
     }
 }

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QTimer>
 
 #include <cmath>
 
@@ -497,10 +496,8 @@ bool TSetupSupporter::ReadCardList()
                            "can hold. The driver is at fault; only the first %2 are listed.")
                 .arg(reported)
                 .arg(MaxCards);
-        QTimer::singleShot(0, FPCIForm, [text] {
-            Application()->messageBox(text, QStringLiteral("Card driver fault"),
-                                      MB_OK | MB_ICONEXCLAMATION);
-        });
+        Application()->postMessageBox(text, QStringLiteral("Card driver fault"),
+                                      MB_OK | MB_ICONEXCLAMATION, FPCIForm);
     }
     QPlainTextEdit *memo = FPCIForm->PCIMemo;
     memo->clear();

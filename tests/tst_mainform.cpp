@@ -892,9 +892,11 @@ void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
                           ? static_cast<QWidget *>(form->SetSup->TechForm())
                           : form->SetSup->HelpForm();
     QVERIFY(window->isVisible());
-    // Under a window manager the window is centred again once its frame is
-    // known; the user's move comes after that.
-    QVERIFY(waitPlaced(window));
+    // Under a window manager the instructions window is centred again once
+    // its frame is known; the user's move comes after that. The system
+    // chooses where the technical-support window opens.
+    if (window == form->SetSup->HelpForm())
+        QVERIFY(waitPlaced(window));
     // A window manager places a window it maps before the first expose: a
     // move sent earlier would be undone by its placement.
     QTRY_VERIFY(window->windowHandle()->isExposed());

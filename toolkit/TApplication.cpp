@@ -173,6 +173,15 @@ protected:
 
 } // namespace
 
+void TApplication::postMessageBox(const QString &text, const QString &caption, unsigned flags,
+                                  QObject *context)
+{
+    QMetaObject::invokeMethod(
+        context ? context : this,
+        [this, text, caption, flags] { messageBox(text, caption, flags); },
+        Qt::QueuedConnection);
+}
+
 int TApplication::messageBox(const QString &text, const QString &caption, unsigned flags)
 {
     if (m_messageBoxHook)
