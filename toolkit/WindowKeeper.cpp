@@ -289,7 +289,11 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
         placeWithRealFrame(*k);
         break;
     case QEvent::Move:
-        if (k->place && k->settled && !k->placing && window->isVisible()
+        // Only a window that follows the main window has a place of the
+        // user's to keep; the others go where their placing puts them with
+        // each new frame (the main window back to the work area when it is
+        // un-maximised, whatever the window manager restores).
+        if (k->place && k->followMainWindow && k->settled && !k->placing && window->isVisible()
             && !(window->windowState() & NotNormal)
             && window->geometry().topLeft() != k->clientPos && !k->requestPending) {
             k->userMoved = true;

@@ -44,10 +44,10 @@ public:
     // Sizes and places a window in outer terms: place runs now, with the
     // frame expected, and once more whenever the window manager reports a
     // frame other than the one it ran with while the window is in its normal
-    // state, unless the user has moved the window since. A later call
-    // replaces an earlier one. With followMainWindow, a window shown again
-    // after the main window moved or changed size since the window was
-    // placed is placed again, unless the user moved it.
+    // state. A later call replaces an earlier one. With followMainWindow, a
+    // window shown again after the main window moved or changed size since
+    // the window was placed is placed again; such a window, once the user
+    // has moved it, stays where the user put it.
     void placeByFrame(QWidget *window, std::function<void()> place,
                       bool followMainWindow = false);
     // Whether the window's placing has run with its real frame.
