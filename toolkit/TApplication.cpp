@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
 
 #include "Exceptions.h"
