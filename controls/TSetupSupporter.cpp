@@ -2,13 +2,10 @@
 
 #include <QComboBox>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QScreen>
-#include <QTimer>
 
 #include <cmath>
 
@@ -19,7 +16,7 @@
 #include "FormGeometry.h"
 #include "Messages.h"
 #include "PlainText.h"
-#include "PrimaryScreen.h"
+#include "ProgramScreen.h"
 #include "THelpForm.h"
 #include "TApplication.h"
 #include "TButton.h"
@@ -313,7 +310,9 @@ double TSetupSupporter::ScreenScale(const QSize &screen)
 
 QSize TSetupSupporter::screenSize() const
 {
-    return PrimaryScreenSize();
+    // The instructions window opens over the main window: the screen that
+    // holds the main window is the one it opens on.
+    return ProgramScreenSize();
 }
 
 void TSetupSupporter::SetupWindows()
@@ -491,10 +490,8 @@ bool TSetupSupporter::ReadCardList()
                            "can hold. The driver is at fault; only the first %2 are listed.")
                 .arg(reported)
                 .arg(MaxCards);
-        QTimer::singleShot(0, FPCIForm, [text] {
-            Application()->messageBox(text, QStringLiteral("Card driver fault"),
-                                      MB_OK | MB_ICONEXCLAMATION);
-        });
+        Application()->postMessageBox(text, QStringLiteral("Card driver fault"),
+                                      MB_OK | MB_ICONEXCLAMATION, FPCIForm);
     }
     QPlainTextEdit *memo = FPCIForm->PCIMemo;
     memo->clear();

@@ -1,9 +1,9 @@
 #include "ScreenSizeSeam.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 
-#include "PrimaryScreen.h"
+#include "ProgramScreen.h"
+#include "WindowKeeper.h"
 
 namespace {
 
@@ -15,11 +15,11 @@ QSize &standIn()
 
 } // namespace
 
-QSize PrimaryScreenSize()
+QSize ProgramScreenSize()
 {
     if (!standIn().isEmpty())
         return standIn();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
+    if (const QScreen *screen = WindowKeeper::instance()->programScreen())
         return screen->geometry().size();
     return {};
 }

@@ -1,6 +1,6 @@
 # Test programs that bring their own platform pieces in place of the
 # product's: a link-time seam. Each replaced piece is a source file of its
-# own in a static library (toolkit/SystemTimer.cpp, toolkit/PrimaryScreen.cpp,
+# own in a static library (toolkit/SystemTimer.cpp, toolkit/ProgramScreen.cpp,
 # driver/DriverSystem.cpp),
 # so the linker takes the test's definitions and leaves the library's out.
 foreach(test tst_tsetupsupporter tst_calibration)
