@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "Events.h"
+#include "HighlightTint.h"
 #include "HighlightTypes.h"
 #include "Messages.h"
 #include "TColor.h"
@@ -59,11 +60,12 @@ public:
     // The title reduced to an ASCII identifier, the stem of the menu entry's
     // name: "&Communication Protocol" -> "CommunicationProtocol".
     static QString MakeIdentifier(const QString &S);
-    // Tints the ellipse inscribed in the (W1 + 1) x (H1 + 1) top-left block
-    // of an RGB32 bitmap, in single precision. A circle one pixel wide or
-    // high (W1 or H1 zero) has no ellipse to speak of: it stays untouched.
+    // The circle's tint, see tintEllipse.
     static void TintEllipse(QImage &Bitmap, int W1, int H1, float Strength, TColor Color,
-                            bool Glowing);
+                            bool Glowing)
+    {
+        tintEllipse(Bitmap, W1, H1, Strength, Color, Glowing);
+    }
 
     // Captures the photograph beneath the circle and computes the rest,
     // glow and hot images from it; run by the first paint, and again only
