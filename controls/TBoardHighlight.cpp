@@ -78,32 +78,17 @@ bool isValidIdent(const QString &s)
     return true;
 }
 
-// Captions of the top-level menus a type's menu goes in front of.
+// Captions of the top-level menus a type's menu goes in front of: the
+// menus of the types further right, and "&Help".
 QStringList menusAfter(THighlightType type)
 {
-    switch (type) {
-    case htSettings:
-        return {QStringLiteral("&Calibration"), QStringLiteral("&Options"),
-                QStringLiteral("&Help")};
-    case htCalibration:
-        return {QStringLiteral("&Options"), QStringLiteral("&Help")};
-    case htOptions:
-        break;
-    }
-    return {QStringLiteral("&Help")};
-}
-
-QString menuStem(THighlightType type)
-{
-    switch (type) {
-    case htOptions:
-        return QStringLiteral("Options");
-    case htCalibration:
-        return QStringLiteral("Calibration");
-    case htSettings:
-        break;
-    }
-    return QStringLiteral("Settings");
+    const int rank = highlightTypeInfo(type).MenuRank;
+    QStringList captions;
+    for (const THighlightTypeInfo &row : HighlightTypeTable)
+        if (row.MenuRank > rank)
+            captions << QLatin1String(row.MenuCaption);
+    captions << QStringLiteral("&Help");
+    return captions;
 }
 
 constexpr int PopupMinWidth = 194;
@@ -141,26 +126,11 @@ void TBoardHighlight::setHighlightType(THighlightType Value)
     if (Value == m_highlightType)
         return;
     m_highlightType = Value;
-    switch (Value) {
-    case htOptions:
-        FTintColor = clBlue;
-        FRestStrength = 0.25f;
-        FHotStrength = 0.5f;
-        FGlowStrength = 1.0f;
-        break;
-    case htSettings:
-        FTintColor = clYellow;
-        FRestStrength = 0.5f;
-        FHotStrength = 0.75f;
-        FGlowStrength = 1.0f;
-        break;
-    case htCalibration:
-        FTintColor = clRed;
-        FRestStrength = 0.5f;
-        FHotStrength = 0.75f;
-        FGlowStrength = 1.0f;
-        break;
-    }
+    const THighlightTypeInfo &info = highlightTypeInfo(Value);
+    FTintColor = info.TintColor;
+    FRestStrength = info.RestStrength;
+    FHotStrength = info.HotStrength;
+    FGlowStrength = info.GlowStrength;
     update();
 }
 
@@ -692,15 +662,7 @@ void TBoardHighlight::ShowPopup()
 
 QString TBoardHighlight::TypeMenuCaption(THighlightType Type)
 {
-    switch (Type) {
-    case htOptions:
-        return QStringLiteral("&Options");
-    case htCalibration:
-        return QStringLiteral("&Calibration");
-    case htSettings:
-        break;
-    }
-    return QStringLiteral("&Settings");
+    return QLatin1String(highlightTypeInfo(Type).MenuCaption);
 }
 
 TMenuItem *TBoardHighlight::FindMenuItem(TMenuItem **TypeMenu) const
@@ -756,7 +718,7 @@ void TBoardHighlight::RegisterMenuItem()
 
     auto *typeMenu = new TMenuItem(owner);
     typeMenu->setCaption(caption);
-    typeMenu->setObjectName(firstFreeComponentName(owner, menuStem(m_highlightType)));
+    typeMenu->setObjectName(firstFreeComponentName(owner, QLatin1String(highlightTypeInfo(m_highlightType).MenuStem)));
     const QStringList before = menusAfter(m_highlightType);
     int index = n;
     for (int i = 0; i < n; ++i) {
