@@ -39,9 +39,8 @@ QStringList TGuideSheet::OptionTitles(const TMainForm &form)
     // which they will add them.
     QStringList titles;
     if (form.MainMenu1) {
-        for (TMenuItem *top : form.MainMenu1->items()) {
-            if (top->caption() != TBoardHighlight::TypeMenuCaption(htSettings))
-                continue;
+        for (TMenuItem *top :
+             form.MainMenu1->itemsCaptioned(TBoardHighlight::TypeMenuCaption(htSettings))) {
             for (TMenuItem *entry : top->items())
                 titles << entry->caption();
         }

@@ -669,16 +669,11 @@ TMenuItem *TBoardHighlight::FindMenuItem(TMenuItem **TypeMenu) const
 {
     if (!FMenu)
         return nullptr;
-    const QString caption = TypeMenuCaption(m_highlightType);
-    for (TMenuItem *top : FMenu->items()) {
-        if (top->caption() != caption)
-            continue;
-        for (TMenuItem *entry : top->items()) {
-            if (entry->caption() == m_title) {
-                if (TypeMenu)
-                    *TypeMenu = top;
-                return entry;
-            }
+    for (TMenuItem *top : FMenu->itemsCaptioned(TypeMenuCaption(m_highlightType))) {
+        if (TMenuItem *entry = top->findItem(m_title)) {
+            if (TypeMenu)
+                *TypeMenu = top;
+            return entry;
         }
     }
     return nullptr;
@@ -703,18 +698,16 @@ void TBoardHighlight::RegisterMenuItem()
     };
 
     const QString caption = TypeMenuCaption(m_highlightType);
-    const QList<TMenuItem *> tops = FMenu->items();
-    const int n = tops.size();
-    for (TMenuItem *top : tops) {
-        if (top->caption() != caption)
-            continue;
-        for (const TMenuItem *entry : top->items())
-            if (entry->caption() == m_title)
-                return;
+    if (TMenuItem *top = FMenu->findItem(caption)) {
+        if (top->findItem(m_title))
+            return;
         if (!m_title.isEmpty())
             top->add(createEntry());
         return;
     }
+
+    const QList<TMenuItem *> tops = FMenu->items();
+    const int n = tops.size();
 
     auto *typeMenu = new TMenuItem(owner);
     typeMenu->setCaption(caption);

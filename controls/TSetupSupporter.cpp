@@ -436,17 +436,15 @@ void TSetupSupporter::SetupDisplayPCIItem(QWidget *mainForm)
     auto *menu = mainForm->findChild<TMainMenu *>();
     if (!menu)
         return;
-    for (TMenuItem *top : menu->items()) {
-        if (top->caption() != QLatin1String("&File"))
-            continue;
-        auto *item = new TMenuItem(top);
-        item->setObjectName(QStringLiteral("DisplayPCI"));
-        item->setCaption(QStringLiteral("Display ") + literalMenuText(CardName())
-                         + QStringLiteral(" Cards Installed"));
-        item->setOnClick([this](QObject *Sender) { ShowPCIForm(Sender); });
-        top->insert(0, item);
+    TMenuItem *top = menu->findItem(QStringLiteral("&File"));
+    if (!top)
         return;
-    }
+    auto *item = new TMenuItem(top);
+    item->setObjectName(QStringLiteral("DisplayPCI"));
+    item->setCaption(QStringLiteral("Display ") + literalMenuText(CardName())
+                     + QStringLiteral(" Cards Installed"));
+    item->setOnClick([this](QObject *Sender) { ShowPCIForm(Sender); });
+    top->insert(0, item);
 }
 
 void TSetupSupporter::SetupPCIForm(QWidget *mainForm)

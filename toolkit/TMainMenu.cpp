@@ -25,6 +25,15 @@ QList<TMenuItem *> TMainMenu::items() const
     return result;
 }
 
+QList<TMenuItem *> TMainMenu::itemsCaptioned(const QString &Caption) const
+{
+    QList<TMenuItem *> result;
+    for (TMenuItem *item : items())
+        if (item->caption() == Caption)
+            result << item;
+    return result;
+}
+
 int TMainMenu::count() const
 {
     return items().size();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <QMenuBar>
 class TMenuItem;
@@ -22,6 +23,11 @@ public:
     QList<TMenuItem *> items() const;
     void insert(int index, TMenuItem *item);
     void add(TMenuItem *item);
+
+    // The top-level items captioned exactly Caption ("&Settings", with its
+    // ampersand), in menu-bar order; findItem gives the first of them.
+    QList<TMenuItem *> itemsCaptioned(const QString &Caption) const;
+    TMenuItem *findItem(const QString &Caption) const { return itemsCaptioned(Caption).value(0); }
 
 private:
     QPointer<QMenuBar> m_bar;

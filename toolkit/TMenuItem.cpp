@@ -86,6 +86,14 @@ QList<TMenuItem *> TMenuItem::items() const
     return result;
 }
 
+TMenuItem *TMenuItem::findItem(const QString &Caption) const
+{
+    for (TMenuItem *child : items())
+        if (child->caption() == Caption)
+            return child;
+    return nullptr;
+}
+
 int TMenuItem::indexOf(const TMenuItem *child) const
 {
     return items().indexOf(const_cast<TMenuItem *>(child));

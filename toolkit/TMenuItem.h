@@ -44,6 +44,8 @@ public:
     TMenuItem *item(int index) const;
     QList<TMenuItem *> items() const;
     int indexOf(const TMenuItem *child) const;
+    // The first child captioned exactly Caption, ampersands included.
+    TMenuItem *findItem(const QString &Caption) const;
     void insert(int index, TMenuItem *child);
     void add(TMenuItem *child);
 
