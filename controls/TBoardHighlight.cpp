@@ -1,22 +1,14 @@
 #include "TBoardHighlight.h"
 
 #include <cmath>
-#include <memory>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QScreen>
 
-#include "Anchors.h"
 #include "ComponentNames.h"
-#include "FormGeometry.h"
-#include "PlainText.h"
 #include "TApplication.h"
 #include "TBoardImage.h"
-#include "TButton.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
 #include "TPicture.h"
@@ -90,11 +82,6 @@ QStringList menusAfter(THighlightType type)
     captions << QStringLiteral("&Help");
     return captions;
 }
-
-constexpr int PopupMinWidth = 194;
-constexpr int PopupMinHeight = 122;
-constexpr int PlainPopupHeight = 141;
-constexpr int DefaultMemoHeight = 58;
 
 } // namespace
 
@@ -514,147 +501,43 @@ void TBoardHighlight::DoneClick(QObject *Sender)
 
 void TBoardHighlight::ShowPopup()
 {
-    // 1. Our own popup is only shown again; a hidden one comes back unpinned.
+    // Our own popup is only shown again; one that was closed comes back
+    // unpinned.
     if (FPopup) {
         if (!FPopup->isVisible())
             FPinned = false;
         WindowKeeper::bringToFront(FPopup);
         return;
     }
-
-    // 2. A linked circle owns the popup and shows it when the forwarded
+    // A linked circle owns the popup and shows it when the forwarded
     // mouse-enter reaches it.
-    const int tag = int(m_highlightType);
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        // Menus' drop-downs and tool tips are windows to Qt but no forms.
-        const Qt::WindowType type = window->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip)
-            continue;
-        if (window->windowTitle() == literalWindowTitle(FPlainTitle)
-            && window->property("Tag").toInt() == tag)
-            return;
-    }
+    if (TPopupForm::Find(FPlainTitle, int(m_highlightType)))
+        return;
+    QWidget *container = nullptr;
+    const QPoint at = PopupPlace(&container);
+    TPopupForm::Open(this, container, at);
+}
 
-    // 3. A new tool window, owned by this circle.
-    auto *popup = new TPopupForm(this);
-    FPopup = popup;
-    popup->FHighlight = this;
-    FPinned = false;
-
-    // 4. Adopt the option panel and size the client area around it.
-    TRadioPanel *panel = m_radioPanel;
-    int memoHeight = DefaultMemoHeight;
-    int panelLeft = 0;
-    int panelTop = 0;
-    QSize panelClient;
-    if (panel) {
-        memoHeight = panel->MemoHeight();
-        popup->setOnActivate(panel->OnActivate());
-        popup->setOnDeactivate(panel->OnDeactivate());
-        panelLeft = panel->x();
-        panelTop = panel->y();
-        panel->move(0, 0);
-        panelClient = QSize(panel->width(), panel->height() + memoHeight + 51);
-        popup->resize(panelClient);
-        // Re-parenting hides a widget: show it once it is in the popup.
-        panel->setParent(popup);
-        panel->show();
-        setAnchors(panel, panel->FinalAnchors());
-        panel->InPopup = true;
-        // Screen readers name the panel and its drop-down by the option.
-        panel->setAccessibleName(FPlainTitle);
-        for (QComboBox *box : panel->findChildren<QComboBox *>())
-            box->setAccessibleName(FPlainTitle);
-    }
-
-    // 4-8. The size (without a panel an outer size), caption, the smallest
-    // outer size and the first size as the minimum. Outer sizes depend on
-    // the frame: when the frame turns out other than the one expected, the
-    // sizing runs again.
-    auto sizedFrame = std::make_shared<QMargins>();
-    auto fitSize = [popup, panelClient, sizedFrame, sized = false]() mutable {
-        const QMargins frame = frameMargins(popup);
-        if (sized && frame == *sizedFrame)
-            return;
-        sized = true;
-        *sizedFrame = frame;
-        popup->setMinimumSize(0, 0);
-        if (panelClient.isValid())
-            popup->resize(panelClient);
-        else
-            setOuterSize(popup, PopupMinWidth, PlainPopupHeight);
-        const QSize outer = outerSize(popup);
-        if (outer.width() < PopupMinWidth || outer.height() < PopupMinHeight)
-            setOuterSize(popup, qMax(outer.width(), PopupMinWidth),
-                         qMax(outer.height(), PopupMinHeight));
-        popup->setMinimumSize(popup->size());
-    };
-    setLiteralWindowTitle(popup, FPlainTitle);
-    fitSize();
-    popup->setTag(tag);
-
-    // 9. Where the panel stood on the main window, moved as far as the
+QPoint TBoardHighlight::PopupPlace(QWidget **Container) const
+{
+    // Where the option panel stood on the main window, moved as far as the
     // picture panel moved when it centred itself; without a panel, below
-    // the picture panel. The place is taken through the window that holds
-    // the picture panel, so that the popup opens beside its circle wherever
+    // the picture panel. The place is taken in the window that holds the
+    // picture panel, so that the popup opens beside its circle wherever
     // that window stands.
     QWidget *parent = parentWidget();
     int dx = 0;
     int dy = 0;
     const auto *board = ParentIsBoardImage() ? qobject_cast<const TBoardImage *>(parent)
                                              : nullptr;
-    if (board) {
-        dx = board->FHomeLeft - panelLeft;
-        dy = board->FHomeTop - panelTop;
-    }
-    if (!panel) {
-        dx = 0;
+    if (!m_radioPanel) {
         dy = -((parent ? parent->height() : 0) + 38);
+    } else if (board) {
+        dx = board->FHomeLeft - m_radioPanel->x();
+        dy = board->FHomeTop - m_radioPanel->y();
     }
-    QPointer<QWidget> container = parent && !parent->isWindow() ? parent->parentWidget()
-                                                                : nullptr;
-    const QPoint designed = parent ? QPoint(parent->x() - dx, parent->y() - dy)
-                                   : QPoint(-dx, -dy);
-
-    // 10-12. Closing runs PopupClose; then the controls and the description.
-    QPointer<TBoardHighlight> self(this);
-    popup->setOnClose([self](QObject *Sender, TCloseAction &Action) {
-        if (self)
-            self->PopupClose(Sender, Action);
-    });
-    popup->CreateControls(memoHeight);
-    if (panel)
-        popup->StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
-
-    // 13. Keep the window's frame on the screen that holds the main window;
-    // its frame's top-left goes to the place. Shown again after the main
-    // window moved, it is placed anew unless the user moved it.
-    QPointer<QWidget> mainWindow = window();
-    WindowKeeper::instance()->placeByFrame(popup, [popup, fitSize, container, designed,
-                                                   mainWindow]() mutable {
-        fitSize();
-        QPoint place = container ? container->mapToGlobal(designed) : designed;
-        if (const QScreen *screen = WindowKeeper::screenHolding(mainWindow)) {
-            const QRect area = screen->geometry();
-            const QSize size = outerSize(popup);
-            if (place.x() < area.left())
-                place.setX(area.left());
-            else if (place.x() + size.width() > area.left() + area.width())
-                place.setX(area.left() + area.width() - size.width());
-            if (place.y() < area.top())
-                place.setY(area.top());
-            else if (place.y() + size.height() > area.top() + area.height())
-                place.setY(area.top() + area.height() - size.height());
-        }
-        moveFrame(popup, place);
-    }, true);
-
-    // 14-15. Show it, the focus in the panel or on Done.
-    WindowKeeper::bringToFront(popup);
-    if (panel)
-        panel->setFocus(Qt::OtherFocusReason);
-    else
-        popup->DoneButton->setFocus(Qt::OtherFocusReason);
+    *Container = parent && !parent->isWindow() ? parent->parentWidget() : nullptr;
+    return parent ? QPoint(parent->x() - dx, parent->y() - dy) : QPoint(-dx, -dy);
 }
 
 // ---------------------------------------------------------------------------

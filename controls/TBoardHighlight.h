@@ -141,6 +141,9 @@ private:
     bool ImagesStale(qreal ratio) const;
     bool ParentIsBoardImage() const;
     bool IsLinkedTo(const TBoardHighlight *other) const;
+    // Where a new popup's frame goes, in the coordinates of *Container, the
+    // window that holds the picture panel (on the screen without one).
+    QPoint PopupPlace(QWidget **Container) const;
     // Previous (-1) and Next (+1): close this popup and open the neighbouring
     // entry's, wrapping round at either end.
     void StepToEntry(int Direction);

@@ -1,14 +1,22 @@
 #include "TPopupForm.h"
 
+#include <memory>
+
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "Anchors.h"
+#include "FormGeometry.h"
+#include "PlainText.h"
 #include "TApplication.h"
 #include "TBoardHighlight.h"
 #include "TButton.h"
+#include "TRadioPanel.h"
 #include "WindowKeeper.h"
 
 namespace {
@@ -16,6 +24,15 @@ namespace {
 constexpr int ButtonWidth = 58;
 constexpr int ButtonHeight = 25;
 constexpr int StatusHeight = 19;
+
+// Outer sizes: the smallest window, and the window without an option panel.
+constexpr int PopupMinWidth = 194;
+constexpr int PopupMinHeight = 122;
+constexpr int PlainPopupHeight = 141;
+// The description memo's height when there is no panel to say it.
+constexpr int DefaultMemoHeight = 58;
+// Client height below the panel: gap, buttons' gap and row, status bar.
+constexpr int BelowPanel = 51;
 
 // A resizable tool window with a small caption bar and a close box only:
 // window managers offer tool windows minimise and maximise buttons unless
@@ -37,6 +54,117 @@ TPopupForm::TPopupForm(TBoardHighlight *owner)
         if (window == this)
             guarded(this, [this] { CMMouseLeave(); });
     });
+}
+
+TPopupForm *TPopupForm::Open(TBoardHighlight *Owner, QWidget *Container, QPoint At)
+{
+    // The circle hears of its popup before anything below can call back.
+    auto *popup = new TPopupForm(Owner);
+    Owner->FPopup = popup;
+    Owner->FPinned = false;
+
+    TRadioPanel *panel = Owner->RadioPanel();
+    const int memoHeight = panel ? panel->MemoHeight() : DefaultMemoHeight;
+    const QSize panelClient = panel ? popup->AdoptPanel(panel, Owner->FPlainTitle) : QSize();
+    const std::function<void()> fitSize = popup->SizeFitter(panelClient);
+    setLiteralWindowTitle(popup, Owner->FPlainTitle);
+    fitSize();
+    popup->setTag(int(Owner->HighlightType()));
+
+    QPointer<TBoardHighlight> self(Owner);
+    popup->setOnClose([self](QObject *Sender, TCloseAction &Action) {
+        if (self)
+            self->PopupClose(Sender, Action);
+    });
+    popup->CreateControls(memoHeight);
+    if (panel)
+        popup->StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
+
+    // The frame stays on the screen that holds the main window. Shown again
+    // after the main window moved, the popup is placed anew unless the user
+    // moved it.
+    QPointer<QWidget> container = Container;
+    QPointer<QWidget> mainWindow = Owner->window();
+    WindowKeeper::instance()->placeByFrame(popup, [popup, fitSize, container, At,
+                                                   mainWindow]() {
+        fitSize();
+        QPoint place = container ? container->mapToGlobal(At) : At;
+        if (const QScreen *screen = WindowKeeper::screenHolding(mainWindow)) {
+            const QRect area = screen->geometry();
+            const QSize size = outerSize(popup);
+            if (place.x() < area.left())
+                place.setX(area.left());
+            else if (place.x() + size.width() > area.left() + area.width())
+                place.setX(area.left() + area.width() - size.width());
+            if (place.y() < area.top())
+                place.setY(area.top());
+            else if (place.y() + size.height() > area.top() + area.height())
+                place.setY(area.top() + area.height() - size.height());
+        }
+        moveFrame(popup, place);
+    }, true);
+
+    WindowKeeper::bringToFront(popup);
+    if (panel)
+        panel->setFocus(Qt::OtherFocusReason);
+    else
+        popup->DoneButton->setFocus(Qt::OtherFocusReason);
+    return popup;
+}
+
+const QWidget *TPopupForm::Find(const QString &Caption, int Tag)
+{
+    const QString title = literalWindowTitle(Caption);
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        // Menus' drop-downs and tool tips are windows to Qt but no forms.
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip)
+            continue;
+        if (window->windowTitle() == title && window->property("Tag").toInt() == Tag)
+            return window;
+    }
+    return nullptr;
+}
+
+QSize TPopupForm::AdoptPanel(TRadioPanel *Panel, const QString &Caption)
+{
+    setOnActivate(Panel->OnActivate());
+    setOnDeactivate(Panel->OnDeactivate());
+    Panel->move(0, 0);
+    const QSize client(Panel->width(), Panel->height() + Panel->MemoHeight() + BelowPanel);
+    resize(client);
+    // Re-parenting hides a widget: show it once it is in the popup.
+    Panel->setParent(this);
+    Panel->show();
+    setAnchors(Panel, Panel->FinalAnchors());
+    Panel->InPopup = true;
+    // Screen readers name the panel and its drop-down by the option.
+    Panel->setAccessibleName(Caption);
+    for (QComboBox *box : Panel->findChildren<QComboBox *>())
+        box->setAccessibleName(Caption);
+    return client;
+}
+
+std::function<void()> TPopupForm::SizeFitter(QSize ClientSize)
+{
+    auto sizedFrame = std::make_shared<QMargins>();
+    return [this, ClientSize, sizedFrame, sized = std::make_shared<bool>(false)] {
+        const QMargins frame = frameMargins(this);
+        if (*sized && frame == *sizedFrame)
+            return;
+        *sized = true;
+        *sizedFrame = frame;
+        setMinimumSize(0, 0);
+        if (ClientSize.isValid())
+            resize(ClientSize);
+        else
+            setOuterSize(this, PopupMinWidth, PlainPopupHeight);
+        const QSize outer = outerSize(this);
+        if (outer.width() < PopupMinWidth || outer.height() < PopupMinHeight)
+            setOuterSize(this, qMax(outer.width(), PopupMinWidth),
+                         qMax(outer.height(), PopupMinHeight));
+        setMinimumSize(size());
+    };
 }
 
 void TPopupForm::CreateControls(int MemoHeight)

@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class QStatusBar;
 class TBoardHighlight;
 class TButton;
+class TRadioPanel;
 
 // What a window does once its close event has run: caHide (the default)
 // hides it and keeps it, caNone keeps it open, caFree hides and deletes it,
@@ -30,6 +31,16 @@ class TPopupForm : public QWidget
 
 public:
     explicit TPopupForm(TBoardHighlight *owner);
+
+    // Builds the popup of Owner's linked circles around Owner's option panel
+    // (moved in from the main window), makes it Owner's popup, places its
+    // frame's top-left at At in Container's coordinates (on the screen
+    // without a container), kept on the screen of Owner's window, and shows
+    // it with the focus in the panel, or on Done without one.
+    static TPopupForm *Open(TBoardHighlight *Owner, QWidget *Container, QPoint At);
+    // The window, shown or hidden, captioned Caption and tagged Tag: the
+    // popup of a set of circles with that title and type, whoever built it.
+    static const QWidget *Find(const QString &Caption, int Tag);
 
     // The window's tag: the ordinal of its circles' highlight type, which
     // together with the caption identifies the popup of a set of circles.
@@ -70,6 +81,15 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    // Takes the option panel in, at the top-left, and returns the client
+    // size it asks for: the panel with the memo and the buttons below.
+    QSize AdoptPanel(TRadioPanel *Panel, const QString &Caption);
+    // Gives the window its first size (ClientSize, or the outer size of a
+    // window without a panel) within the smallest outer size, and makes it
+    // the minimum. Outer sizes depend on the frame: the sizing runs anew
+    // whenever it is called with a frame other than the one it used.
+    std::function<void()> SizeFitter(QSize ClientSize);
+
     void WMActivate(bool Active);
     // Returns true when the leave is only a move onto the window's own frame
     // or children, or the window is not to close on leaving.
