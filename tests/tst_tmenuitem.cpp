@@ -19,6 +19,8 @@ private slots:
     void dashCaptionMakesASeparator_data();
     void dashCaptionMakesASeparator();
     void shortCutIsWrittenAsText();
+    void findByExactCaption_data();
+    void findByExactCaption();
 };
 
 void tst_TMenuItem::checkMarkIsTheHandlersToSet_data()
@@ -154,6 +156,50 @@ void tst_TMenuItem::itemsStayInInsertionOrder()
     QCOMPARE(captions(file->items()), (QStringList{"Display Cards Installed", "&Exit"}));
     QCOMPARE(file->indexOf(exit), 1);
     QCOMPARE(file->count(), 2);
+}
+
+void tst_TMenuItem::findByExactCaption_data()
+{
+    // The menu bar and the File menu both read "&Settings", "Settings",
+    // "&Help", "&Settings", in that order.
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("first"); // -1: none
+    QTest::addColumn<QList<int>>("all");
+
+    QTest::newRow("first of two") << "&Settings" << 0 << QList<int>{0, 3};
+    QTest::newRow("without the ampersand") << "Settings" << 1 << QList<int>{1};
+    QTest::newRow("letter case counts") << "&help" << -1 << QList<int>{};
+    QTest::newRow("none") << "&Options" << -1 << QList<int>{};
+}
+
+void tst_TMenuItem::findByExactCaption()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, first);
+    QFETCH(QList<int>, all);
+    QObject owner;
+    QMenuBar bar;
+    TMainMenu menu(&owner, &bar);
+    auto *file = new TMenuItem(&owner);
+    file->setCaption(QStringLiteral("&File"));
+    const QStringList captions{"&Settings", "Settings", "&Help", "&Settings"};
+    for (const QString &text : captions) {
+        auto *top = new TMenuItem(&owner);
+        top->setCaption(text);
+        menu.add(top);
+        auto *child = new TMenuItem(&owner);
+        child->setCaption(text);
+        file->add(child);
+    }
+    menu.insert(0, file);
+    const QList<TMenuItem *> tops = menu.items().mid(1);
+
+    QList<TMenuItem *> expected;
+    for (int index : all)
+        expected << tops.at(index);
+    QCOMPARE(menu.itemsCaptioned(caption), expected);
+    QCOMPARE(menu.findItem(caption), first < 0 ? nullptr : tops.at(first));
+    QCOMPARE(file->findItem(caption), first < 0 ? nullptr : file->item(first));
 }
 
 QTEST_MAIN(tst_TMenuItem)
