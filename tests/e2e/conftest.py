@@ -1,0 +1,155 @@
+"""Fixtures of the end-to-end tests. CTest runs each test function as a case
+of its own (tests/e2e.cmake), inside dbus-run-session, and names the built
+files in the environment:
+  SETTINGS_EXE             the program
+  SETTINGS_DAMAGED_PHOTO   the program built with a damaged photograph
+  SETTINGS_PHOTO           the card photograph (its double beside it)
+  SETTINGS_DRIVER_FIXTURE  a folder with a stand-in driver library
+  SETTINGS_E2E_LAYOUT      the main window's layout as JSON
+  SETTINGS_SOURCE_DIR      the source tree (packaging files)
+  SETTINGS_VERSION         the project's version
+E2E_SHOTS=folder keeps screenshots of the scenarios that take them.
+"""
+import os
+import shutil
+
+import pytest
+
+import guide
+import xsession
+
+
+def _env(name):
+    value = os.environ.get(name)
+    if not value:
+        pytest.fail("%s is not set: run the end-to-end tests through ctest" % name)
+    return value
+
+
+@pytest.fixture(scope="session")
+def settings_exe():
+    return _env("SETTINGS_EXE")
+
+
+@pytest.fixture(scope="session")
+def layout():
+    return guide.Layout(_env("SETTINGS_E2E_LAYOUT"))
+
+
+@pytest.fixture
+def session(request, tmp_path):
+    """A fresh Xvfb with openbox; the screen size from a "screen" mark."""
+    mark = request.node.get_closest_marker("screen")
+    s = xsession.Session(tmp_path, mark.args[0] if mark else "1280x1024x24")
+    yield s
+    s.close()
+
+
+@pytest.fixture
+def keep_shot(request):
+    """keep_shot(image, name): saves a screenshot when E2E_SHOTS is set."""
+    folder = os.environ.get("E2E_SHOTS")
+
+    def keep(image, name):
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            image.save(os.path.join(folder, name + ".ppm"))
+    return keep
+
+
+class App:
+    """The program running in a session, with its main window found."""
+
+    def __init__(self, session, layout, proc):
+        self.session, self.x, self.layout, self.proc = session, session.x, layout, proc
+        self.main = None
+        self.board = None
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def failing(self):
+        return None if self.proc.running() else "the program ended: " + self.proc.log()[-2000:]
+
+    def wait_window(self, title, timeout=None):
+        return self.x.wait_window(title, timeout, self.failing)
+
+    def wait_main(self, timeout=None):
+        self.main = self.wait_window(guide.MAIN, timeout)
+        self.x.wait("the main window maximised", lambda: self.x.maximised(self.main), timeout,
+                    self.failing)
+        self.board = guide.Board(self.layout, self.x, self.main)
+        return self.main
+
+    def key(self, *keys):
+        self.x.key(*keys, env=self.session.env)
+
+    def open_menu(self, window, letter):
+        """Opens a menu of a window's menu bar with Alt and its mnemonic and
+        returns the drop-down's window."""
+        self.x.focus(window)
+        before = self.x.app_windows(self.pid)
+        self.key("alt+" + letter)
+        return self.x.wait_new_window(self.pid, before, 10)
+
+    def wait_menu_closed(self, menu):
+        self.x.wait("the menu closed", lambda: menu not in self.x.app_windows(self.pid), 10)
+
+    def shown_popups(self):
+        return [t for t in self.layout.options if self.x.shown(t)]
+
+    def press_button(self, popup_window, title, button):
+        """Clicks a button of a popup: NextButton, DoneButton..."""
+        client = self.x.client_rect(popup_window)
+        r = self.layout.popup_for(title).buttons[button]
+        # Buttons keep their distance from the popup's bottom and sides.
+        designed = self.layout.popup_for(title).client
+        x = client.x + r.x + r.width // 2
+        if button != "PreviousButton":
+            x += (client.width - designed.width) // (2 if button == "NextButton" else 1)
+        y = client.y + client.height - (designed.height - r.y) + r.height // 2
+        self.x.click(x, y)
+
+    def hover(self, highlight):
+        """Moves the pointer onto a circle and returns its popup's window."""
+        self.x.move_pointer(*self.board.circle_centre(highlight))
+        return self.wait_window(highlight.title, 10)
+
+    def close_box(self, wid):
+        """Clicks the close box: openbox puts it rightmost on the title bar."""
+        client, ext = self.x.client_rect(wid), self.x.frame_extents(wid)
+        assert ext.top > 0, "window %#x has no title bar" % wid
+        self.x.click(client.right + ext.right - 8, client.y - ext.top // 2)
+
+
+@pytest.fixture
+def start_app(session, layout, settings_exe):
+    """start_app(argv=None, **env): the program started in the session."""
+    started = []
+
+    def start(argv=None, log_name="app.log", **env):
+        proc = session.start_app(argv or [settings_exe], log_name, **env)
+        started.append(proc)
+        return App(session, layout, proc)
+    return start
+
+
+@pytest.fixture
+def app(start_app):
+    """The program started, its main window maximised."""
+    a = start_app()
+    a.wait_main()
+    return a
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "screen(size): the Xvfb screen, WxHxD")
+
+
+def tool(name):
+    """A system program, by its absolute path where one exists."""
+    path = shutil.which(name, path="/usr/bin:/bin")
+    if not path:
+        pytest.fail("%s is missing" % name)
+    return path
