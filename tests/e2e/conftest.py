@@ -82,6 +82,16 @@ class App:
         self.board = guide.Board(self.layout, self.x, self.main)
         return self.main
 
+    def click(self, x=None, y=None, number=1):
+        """A click as a hand makes it: the program has the press before the
+        release comes. (Both at once, the clicked circle pins its popup
+        only about two times in three.)"""
+        if x is not None:
+            self.x.move_pointer(x, y)
+        self.x.button(True, number)
+        self.x.ping(self.main)
+        self.x.button(False, number)
+
     def key(self, *keys):
         self.x.key(*keys, env=self.session.env)
 
@@ -96,6 +106,13 @@ class App:
     def wait_menu_closed(self, menu):
         self.x.wait("the menu closed", lambda: menu not in self.x.app_windows(self.pid), 10)
 
+    def choose_option(self, title):
+        """Chooses an option's entry in the Settings menu from the keyboard,
+        which opens its popup pinned (or closes it when checked)."""
+        menu = self.open_menu(self.main, "s")
+        self.key(*["Down"] * self.layout.options.index(title), "Return")
+        return menu
+
     def shown_popups(self):
         return [t for t in self.layout.options if self.x.shown(t)]
 
@@ -109,18 +126,34 @@ class App:
         if button != "PreviousButton":
             x += (client.width - designed.width) // (2 if button == "NextButton" else 1)
         y = client.y + client.height - (designed.height - r.y) + r.height // 2
-        self.x.click(x, y)
+        self.click(x, y)
 
     def hover(self, highlight):
         """Moves the pointer onto a circle and returns its popup's window."""
         self.x.move_pointer(*self.board.circle_centre(highlight))
         return self.wait_window(highlight.title, 10)
 
+    def rest(self):
+        """Moves the pointer to a resting place left of the photograph, clear
+        of every circle and popup, and returns it."""
+        ox, oy = self.board.wait_origin()
+        point = (ox - 60, max(oy + 20, 30))
+        self.x.move_pointer(*point)
+        return point
+
+    def close_instructions(self):
+        """Closes the instructions that open by themselves over the
+        photograph with their close box (which only hides them)."""
+        help_window = self.wait_window(guide.INSTRUCTIONS)
+        self.close_box(help_window)
+        self.x.wait_gone(guide.INSTRUCTIONS, 10)
+        return help_window
+
     def close_box(self, wid):
         """Clicks the close box: openbox puts it rightmost on the title bar."""
         client, ext = self.x.client_rect(wid), self.x.frame_extents(wid)
         assert ext.top > 0, "window %#x has no title bar" % wid
-        self.x.click(client.right + ext.right - 8, client.y - ext.top // 2)
+        self.click(client.right + ext.right - 8, client.y - ext.top // 2)
 
 
 @pytest.fixture
@@ -141,6 +174,14 @@ def app(start_app):
     a = start_app()
     a.wait_main()
     return a
+
+
+@pytest.fixture
+def ready(app):
+    """The program with its instructions closed and the pointer at rest."""
+    app.close_instructions()
+    app.rest()
+    return app
 
 
 def pytest_configure(config):

@@ -17,7 +17,7 @@ import time
 from dataclasses import dataclass
 
 from Xlib import X, Xatom, display, error
-from Xlib.ext import damage, xtest
+from Xlib.ext import damage, xinput, xtest
 from Xlib.protocol import event as xevent
 
 TIMEOUT = float(os.environ.get("SETTINGS_E2E_TIMEOUT", "30"))
@@ -216,7 +216,16 @@ class XClient:
         self.screen_size = (self.d.screen().width_in_pixels, self.d.screen().height_in_pixels)
         self._atoms = {}
         self._watched = set()
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
+        self._spied = {}  # (window, property name) -> values read as they changed
+        self._pongs = set()
+        self._stamp = 0
+        # StructureNotify: Qt answers a ping on the root with that mask.
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask
+                                    | X.PropertyChangeMask)
+        # Raw pointer motion reaches the root whatever window is under the
+        # pointer or grabs it: it tells when a faked move has been done.
+        self.d.xinput_query_version()
+        self.root.xinput_select_events([(xinput.AllDevices, xinput.RawMotionMask)])
         self.damage = None
         if self.d.has_extension("DAMAGE"):
             self.d.damage_query_version()
@@ -240,6 +249,14 @@ class XClient:
                 self.d.damage_subtract(self.damage)
             elif ev.type == X.MapNotify:
                 self.watch(ev.window)
+            elif ev.type == X.PropertyNotify:
+                key = (ev.window.id, self.d.get_atom_name(ev.atom))
+                if key in self._spied:
+                    self._spied[key].append(self.prop(ev.window.id, key[1]))
+            elif ev.type == X.ClientMessage and ev.window.id == self.root.id:
+                fmt, data = ev.data
+                if fmt == 32 and data[0] == self.atom("_NET_WM_PING"):
+                    self._pongs.add(data[1])
 
     def _block(self, deadline):
         """Waits until the server sends something or the deadline passes."""
@@ -279,6 +296,25 @@ class XClient:
                 event_mask=X.StructureNotifyMask | X.PropertyChangeMask | X.FocusChangeMask)
         except error.XError:
             pass
+
+    def spy(self, wid, name):
+        """Starts recording the values a property takes, each read when its
+        change is reported (a change undone by then shows the undone value,
+        yet counts as a change); returns the list that fills."""
+        self.watch(wid)
+        self.d.sync()
+        return self._spied.setdefault((wid, name), [])
+
+    def ping(self, wid, timeout=None):
+        """A round trip through the program owning WID: once it answers, it
+        has read every event the server queued for it before the ping."""
+        self._stamp += 1
+        stamp = self._stamp
+        ev = xevent.ClientMessage(
+            window=self.window(wid), client_type=self.atom("WM_PROTOCOLS"),
+            data=(32, [self.atom("_NET_WM_PING"), stamp, wid, 0, 0]))
+        self.window(wid).send_event(ev, event_mask=X.NoEventMask)
+        self.wait("the program's answer to a ping", lambda: stamp in self._pongs, timeout)
 
     # ---- properties ------------------------------------------------------
 
@@ -455,8 +491,11 @@ class XClient:
 
     def move_pointer(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=int(x), y=int(y))
-        self.d.sync()
-        assert self.pointer() == (x, y), "the pointer did not reach (%d, %d)" % (x, y)
+        try:
+            self.wait("the pointer at (%d, %d)" % (x, y), lambda: self.pointer() == (x, y), 5)
+        except WaitTimeout:
+            raise AssertionError("the pointer did not reach (%d, %d): at %s"
+                                 % (x, y, self.pointer())) from None
 
     def button(self, press, number=1):
         xtest.fake_input(self.d, X.ButtonPress if press else X.ButtonRelease, number)
