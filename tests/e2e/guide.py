@@ -2,6 +2,7 @@
 build time from the main window's own definition), where the photograph and
 its circles are on the screen, its popups and their buttons."""
 import json
+import subprocess
 from dataclasses import dataclass
 
 from xsession import Rect
@@ -147,3 +148,32 @@ def dark_pixels(image, rect):
             if r < 90 and g < 90 and b < 90:
                 n += 1
     return n
+
+
+# ImageMagick from the system, not whatever else is called convert on PATH.
+IM_CONVERT = "/usr/bin/convert"
+IM_COMPARE = "/usr/bin/compare"
+
+
+def convert(*args):
+    subprocess.run([IM_CONVERT, *map(str, args)], check=True)
+
+
+def compare_metric(metric, a, b, fuzz=None):
+    """ImageMagick's comparison of two images (or crops "file[WxH+X+Y]"):
+    the number it prints on stderr."""
+    argv = [IM_COMPARE, "-metric", metric]
+    if fuzz:
+        argv += ["-fuzz", fuzz]
+    result = subprocess.run(argv + [str(a), str(b), "null:"], capture_output=True, text=True)
+    text = result.stderr.strip()
+    if metric == "RMSE":
+        return float(text.split("(")[1].rstrip(")"))
+    return float(text.split()[0])
+
+
+def block_difference(a, ax, ay, b, bx, by, w, h, fuzz="4%"):
+    """Pixels that differ by more than FUZZ between a WxH block of image A
+    at (ax, ay) and the same-sized block of image B at (bx, by)."""
+    return compare_metric("AE", "%s[%dx%d+%d+%d]" % (a, w, h, ax, ay),
+                          "%s[%dx%d+%d+%d]" % (b, w, h, bx, by), fuzz)
