@@ -97,11 +97,19 @@ class App:
 
     def open_menu(self, window, letter):
         """Opens a menu of a window's menu bar with Alt and its mnemonic and
-        returns the drop-down's window."""
-        self.x.focus(window)
-        before = self.x.app_windows(self.pid)
-        self.key("alt+" + letter)
-        return self.x.wait_new_window(self.pid, before, 10)
+        returns the drop-down's window. A window of the program that takes
+        the focus for itself meanwhile (a popup, a help window) swallows
+        the keys: then the window is focused and the keys typed again."""
+        for attempt in range(3):
+            self.x.focus(window)
+            before = self.x.app_windows(self.pid)
+            self.key("alt+" + letter)
+            try:
+                return self.x.wait_new_window(self.pid, before, 5)
+            except AssertionError:
+                if attempt == 2:
+                    raise AssertionError("alt+%s opened no menu; the focus is in %s" % (
+                        letter, self.x.d.get_input_focus().focus))
 
     def wait_menu_closed(self, menu):
         self.x.wait("the menu closed", lambda: menu not in self.x.app_windows(self.pid), 10)

@@ -534,6 +534,17 @@ class XClient:
     def minimise(self, wid):
         self._message(wid, "WM_CHANGE_STATE", [3])
 
+    def has_focus(self, wid):
+        """Whether the keyboard goes to WID (or a window inside it)."""
+        focus = self.d.get_input_focus().focus
+        while isinstance(focus, int) is False and focus not in (X.NONE, X.PointerRoot):
+            if focus.id == wid:
+                return True
+            if focus.id == self.root.id:
+                return False
+            focus = focus.query_tree().parent
+        return False
+
     def focus(self, wid):
         """Gives the keyboard to a window: asks the manager to activate it,
         asking once more if the first request is dropped."""
@@ -541,9 +552,9 @@ class XClient:
         for _ in range(2):
             self.request_activate(wid)
             try:
-                return self.wait("window %#x active" % wid, lambda: self.active_window() == wid, 5)
+                return self.wait("window %#x active with the keyboard" % wid,
+                                 lambda: self.active_window() == wid and self.has_focus(wid), 5)
             except WaitTimeout:
                 continue
         self.window(wid).set_input_focus(X.RevertToParent, X.CurrentTime)
-        self.wait("the focus in window %#x" % wid,
-                  lambda: self.d.get_input_focus().focus.id in (wid,), 5)
+        self.d.sync()
