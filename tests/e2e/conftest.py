@@ -46,14 +46,15 @@ def session(request, tmp_path):
 
 
 @pytest.fixture
-def keep_shot(request):
-    """keep_shot(image, name): saves a screenshot when E2E_SHOTS is set."""
+def keep_shot(session):
+    """keep_shot(name, rect=None): keeps a screenshot (of RECT only, when
+    given) to look at, when E2E_SHOTS names a folder."""
     folder = os.environ.get("E2E_SHOTS")
 
-    def keep(image, name):
+    def keep(name, rect=None):
         if folder:
             os.makedirs(folder, exist_ok=True)
-            image.save(os.path.join(folder, name + ".ppm"))
+            session.x.grab(rect).save(os.path.join(folder, name + ".ppm"))
     return keep
 
 

@@ -50,7 +50,7 @@ def wait_frame_at(app, wid, place, what):
 def open_popup_at(app, highlight, place, keep_shot, name):
     popup = app.hover(highlight)
     frame = wait_frame_at(app, popup, place, "'%s'" % highlight.title)
-    keep_shot(app.x.grab(), "frames-" + name)
+    keep_shot("frames-" + name)
     app.rest()
     app.x.wait_gone(highlight.title, 10)
     return frame
@@ -72,7 +72,7 @@ def test_instructions_centred(app, keep_shot):
     except AssertionError:
         raise AssertionError("the instructions' frame %s is off the main window's centre by %s"
                              % (x.frame_rect(help_window), offset()))
-    keep_shot(x.grab(), "frames-instructions")
+    keep_shot("frames-instructions")
 
 
 def test_popup_at_place_maximised(ready, layout, keep_shot):
@@ -86,7 +86,7 @@ def test_popup_at_place_maximised(ready, layout, keep_shot):
 
 def test_unmaximised_fills_work_area(ready, keep_shot):
     unmaximise(ready)
-    keep_shot(ready.x.grab(), "frames-unmaximised")
+    keep_shot("frames-unmaximised")
 
 
 # Where the main window's frame stands, the circle whose popup opens, and
@@ -122,7 +122,7 @@ def test_popup_follows_main_window(ready, layout, keep_shot, name, main_frame, c
                        lambda: (f := x.frame_rect(popup)) and f.x == px
                        and f.bottom == area.bottom and f, 10)
         assert py + frame.height > area.bottom, "the popup's place (%d) fits the screen" % py
-    keep_shot(x.grab(), "frames-" + name)
+    keep_shot("frames-" + name)
     ready.rest()
     x.wait_gone(circle.title, 10)
 
@@ -200,4 +200,4 @@ def test_popup_refuses_minimised(ready, layout, keep_shot):
     state = x.net_wm_state(main)
     assert x.viewable(main) and "HIDDEN" not in state and "MAXIMIZED_VERT" in state, \
         "the main window went with the popup: %s" % state
-    keep_shot(x.grab(), "frames-after-minimise")
+    keep_shot("frames-after-minimise")

@@ -30,7 +30,7 @@ def test_hover_each_circle(ready, layout, keep_shot):
                                                                         circle.name)
         if circle.title not in seen:
             seen.add(circle.title)
-            keep_shot(x.grab(x.client_rect(popup)), "hover-" + circle.title.replace(" ", "-"))
+            keep_shot("hover-" + circle.title.replace(" ", "-"), x.client_rect(popup))
         ready.rest()
         x.wait_gone(circle.title, 10)
 
@@ -41,7 +41,7 @@ def test_settings_menu(ready, layout, keep_shot):
     down from the last entry wraps around to the first."""
     x = ready.x
     menu = ready.open_menu(ready.main, "s")
-    keep_shot(x.grab(), "settings-menu")
+    keep_shot("settings-menu")
     height = x.client_rect(menu).height
     n = len(layout.options)
     assert n * 16 <= height < (n + 1) * 30, "the Settings menu is %d high" % height
@@ -141,7 +141,7 @@ def test_protocol_choice_redraws(ready, layout, keep_shot):
         x.wait("RS-485 drawn as fitted", lambda: kinds_are(["base", "cap"]), 10)
     except AssertionError:
         raise AssertionError("RS-485 is not drawn as fitted at first: %s" % seen)
-    keep_shot(x.grab(x.client_rect(popup)), "protocol-rs485")
+    keep_shot("protocol-rs485", x.client_rect(popup))
     # The focus goes to the panel itself; a click puts it into the combo
     # box's text field, and the Down arrow picks the next item.
     box = _screen_point(ready, popup, title, "ProtocolBox", (30, 10))
@@ -151,7 +151,7 @@ def test_protocol_choice_redraws(ready, layout, keep_shot):
         x.wait("RS-422 drawn as fitted", lambda: kinds_are(["cap", "base"]), 10)
     except AssertionError:
         raise AssertionError("choosing RS-422 did not redraw the jumpers: %s" % seen)
-    keep_shot(x.grab(x.client_rect(popup)), "protocol-rs422")
+    keep_shot("protocol-rs422", x.client_rect(popup))
 
 
 def test_clock_jumper_steps(ready, layout, keep_shot):
@@ -180,7 +180,7 @@ def test_clock_jumper_steps(ready, layout, keep_shot):
         except AssertionError:
             raise AssertionError("click %d on the clock jumper: %s, expected %s" % (n, seen,
                                                                                    label))
-        keep_shot(x.grab(x.client_rect(popup)), "clock-click%d-%s" % (n, label))
+        keep_shot("clock-click%d-%s" % (n, label), x.client_rect(popup))
     ready.rest()
     x.ping(ready.main)
     assert x.shown(title), "the pinned clock popup closed"

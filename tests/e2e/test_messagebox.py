@@ -33,7 +33,7 @@ def test_in_front(start_app, keep_shot):
         raise AssertionError("stacking %s, active %s: the box %#x is not above the "
                              "instructions %#x" % ([hex(w) for w in x.stacking()],
                                                    x.active_window(), box_window, help_window))
-    keep_shot(x.grab(), "messagebox-in-front")
+    keep_shot("messagebox-in-front")
 
     # Enter, typed without aiming at any window, answers the box.
     app.key("Return")

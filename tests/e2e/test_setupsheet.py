@@ -58,7 +58,7 @@ def test_export_pdf(sheet_app, layout, home, keep_shot):
     app.key("d")
     dialog = app.wait_window(EXPORT, 10)
     x.focus(dialog)
-    keep_shot(x.grab(x.client_rect(dialog)), "setupsheet-dialog")
+    keep_shot("setupsheet-dialog", x.client_rect(dialog))
     # The name field holds the proposed name, selected or not: replace it.
     app.key("ctrl+a")
     x.type_text("typed-sheet", env=app.session.env)
@@ -86,7 +86,7 @@ def test_print_preview(sheet_app, keep_shot):
     x.focus(app.main)
     app.key("ctrl+p")
     preview = app.wait_window("Print Setup Sheet", 20)
-    keep_shot(x.grab(x.client_rect(preview)), "setupsheet-preview")
+    keep_shot("setupsheet-preview", x.client_rect(preview))
     x.focus(preview)
     app.key("Escape")
     x.wait_gone("Print Setup Sheet", 10)

@@ -35,7 +35,7 @@ def test_startup(app, layout, tmp_path, keep_shot):
         app.x.wait("the photograph on the screen", photo_shown, 60)
     except AssertionError:
         raise AssertionError("photograph not found: %s" % found)
-    keep_shot(app.x.grab(), "startup")
+    keep_shot("startup")
 
     # File > Exit from the keyboard: the menu opens, "E" chooses Exit.
     app.open_menu(app.main, "f")

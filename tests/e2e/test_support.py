@@ -6,7 +6,6 @@ import glob
 import os
 import subprocess
 
-import pytest
 
 import guide
 from xsession import Rect
@@ -56,7 +55,7 @@ def test_header_line(app, keep_shot):
         x.wait("a centred header line", header, 20)
     except AssertionError:
         raise AssertionError("no centred header line: %s" % found)
-    keep_shot(x.grab(), "support-start")
+    keep_shot("support-start")
 
 
 def test_start_opens_tour_pinned(app, layout):
@@ -98,7 +97,7 @@ def test_tour_entry_checked(app, layout, keep_shot):
         x.wait("only the tour's entry checked", checked, 10)
     except AssertionError:
         raise AssertionError("check-mark pixels per Settings entry: %s" % marks)
-    keep_shot(x.grab(), "support-settings-menu")
+    keep_shot("support-settings-menu")
     app.key("Escape")
     app.wait_menu_closed(menu)
 
@@ -122,7 +121,7 @@ def test_help_menu(app, layout, keep_shot):
     app.open_menu(app.main, "h")
     app.key("t")
     tech = app.wait_window("Technical Support", 10)
-    keep_shot(x.grab(x.client_rect(tech)), "support-technical")
+    keep_shot("support-technical", x.client_rect(tech))
 
 
 def test_driver_never_loaded(session, start_app, tmp_path):

@@ -46,6 +46,11 @@ class Rect:
     def centre(self):
         return (self.x + self.width // 2, self.y + self.height // 2)
 
+    def intersect(self, other):
+        x0, y0 = max(self.x, other.x), max(self.y, other.y)
+        x1, y1 = min(self.right, other.right), min(self.bottom, other.bottom)
+        return Rect(x0, y0, max(0, x1 - x0), max(0, y1 - y0))
+
     def contains(self, x, y):
         return self.x <= x < self.right and self.y <= y < self.bottom
 
