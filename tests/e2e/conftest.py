@@ -12,6 +12,7 @@ E2E_SHOTS=folder keeps screenshots of the scenarios that take them.
 """
 import os
 import shutil
+import subprocess
 
 import pytest
 
@@ -40,7 +41,9 @@ def layout():
 def session(request, tmp_path):
     """A fresh Xvfb with openbox; the screen size from a "screen" mark."""
     mark = request.node.get_closest_marker("screen")
-    s = xsession.Session(tmp_path, mark.args[0] if mark else "1280x1024x24")
+    monitors = request.node.get_closest_marker("monitors")
+    s = xsession.Session(tmp_path, mark.args[0] if mark else "1280x1024x24",
+                         monitors.args if monitors else ())
     yield s
     s.close()
 
@@ -76,9 +79,13 @@ class App:
     def wait_window(self, title, timeout=None):
         return self.x.wait_window(title, timeout, self.failing)
 
-    def wait_main(self, timeout=None):
+    def wait_main(self, timeout=None, width=None):
+        """The main window, maximised: its frame spans the screen's width
+        (or WIDTH, a monitor's)."""
         self.main = self.wait_window(guide.MAIN, timeout)
-        self.x.wait("the main window maximised", lambda: self.x.maximised(self.main), timeout,
+        width = width or self.x.screen_size[0]
+        self.x.wait("the main window maximised",
+                    lambda: (f := self.x.frame_rect(self.main)) and f.width >= width, timeout,
                     self.failing)
         self.board = guide.Board(self.layout, self.x, self.main)
         return self.main
@@ -142,6 +149,50 @@ class App:
         self.x.move_pointer(*self.board.circle_centre(highlight))
         return self.wait_window(highlight.title, 10)
 
+    def unmaximise(self, monitor=None):
+        """Un-maximises the main window, as its frame's button does; the
+        program then fills the work area (of its monitor) with its frame."""
+        x, wid = self.x, self.main
+        x.set_state(wid, False, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
+        area = self.work_area(monitor)
+        try:
+            x.wait("the un-maximised main window filling the work area", lambda: not {
+                "MAXIMIZED_VERT", "MAXIMIZED_HORZ"} & x.net_wm_state(wid)
+                and x.frame_rect(wid) == area, 10)
+        except AssertionError:
+            raise AssertionError("un-maximised main window: frame %s, states %s, work area %s"
+                                 % (x.frame_rect(wid), x.net_wm_state(wid), area))
+
+    def work_area(self, monitor=None):
+        """The work area, within a monitor's rectangle when given."""
+        area = self.x.work_area()
+        return area.intersect(monitor) if monitor else area
+
+    def place_frame(self, wid, frame):
+        """Moves and sizes a window's frame as a user would, and waits until
+        it stands there."""
+        x = self.x
+        ext = x.frame_extents(wid)
+        subprocess.run(["wmctrl", "-i", "-r", str(wid), "-e", "0,%d,%d,%d,%d" % (
+            frame.x + ext.left, frame.y + ext.top, frame.width - ext.left - ext.right,
+            frame.height - ext.top - ext.bottom)], env=self.session.env, check=True)
+        try:
+            x.wait("the frame at %s" % frame, lambda: x.frame_rect(wid) == frame, 10)
+        except AssertionError:
+            raise AssertionError("window %#x: frame %s, expected %s" % (wid, x.frame_rect(wid),
+                                                                      frame))
+
+    def wait_frame_at(self, wid, place, what):
+        """Waits until a window's frame has its corner at PLACE; returns the
+        frame."""
+        x = self.x
+        try:
+            return x.wait("%s at %s" % (what, place),
+                          lambda: (f := x.frame_rect(wid)) and (f.x, f.y) == place and f, 10)
+        except AssertionError:
+            raise AssertionError("%s: frame %s, expected at %s" % (what, x.frame_rect(wid),
+                                                                  place))
+
     def rest(self):
         """Moves the pointer to a resting place left of the photograph, clear
         of every circle and popup, and returns it."""
@@ -195,6 +246,7 @@ def ready(app):
 
 def pytest_configure(config):
     config.addinivalue_line("markers", "screen(size): the Xvfb screen, WxHxD")
+    config.addinivalue_line("markers", "monitors(*rects): monitors the screen is split into")
 
 
 def tool(name):

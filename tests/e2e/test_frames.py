@@ -5,51 +5,15 @@ frame stands exactly at its place, which follows the main window, and is
 pulled whole onto the screen; a held popup left through its frame closes;
 popups refuse to stay maximised or minimised and never take the main window
 with them."""
-import subprocess
-
 import pytest
 
 import guide
 from xsession import Rect
 
 
-def place_main(app, frame):
-    """Moves and sizes the main window's frame as a user would."""
-    x, wid = app.x, app.main
-    ext = x.frame_extents(wid)
-    subprocess.run(["wmctrl", "-i", "-r", str(wid), "-e", "0,%d,%d,%d,%d" % (
-        frame.x + ext.left, frame.y + ext.top, frame.width - ext.left - ext.right,
-        frame.height - ext.top - ext.bottom)], env=app.session.env, check=True)
-    x.wait("the main window's frame at %s" % frame, lambda: x.frame_rect(wid) == frame, 10)
-
-
-def unmaximise(app):
-    """Un-maximises the main window, as its frame's button does; the
-    program then fills the work area with its frame."""
-    x, wid = app.x, app.main
-    x.set_state(wid, False, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
-    area = x.work_area()
-    try:
-        x.wait("the un-maximised main window filling the work area", lambda: not {
-            "MAXIMIZED_VERT", "MAXIMIZED_HORZ"} & x.net_wm_state(wid)
-            and x.frame_rect(wid) == area, 10)
-    except AssertionError:
-        raise AssertionError("un-maximised main window: frame %s, states %s, work area %s" % (
-            x.frame_rect(wid), x.net_wm_state(wid), area))
-
-
-def wait_frame_at(app, wid, place, what):
-    x = app.x
-    try:
-        return x.wait("%s at %s" % (what, place),
-                      lambda: (f := x.frame_rect(wid)) and (f.x, f.y) == place and f, 10)
-    except AssertionError:
-        raise AssertionError("%s: frame %s, expected at %s" % (what, x.frame_rect(wid), place))
-
-
 def open_popup_at(app, highlight, place, keep_shot, name):
     popup = app.hover(highlight)
-    frame = wait_frame_at(app, popup, place, "'%s'" % highlight.title)
+    frame = app.wait_frame_at(popup, place, "'%s'" % highlight.title)
     keep_shot("frames-" + name)
     app.rest()
     app.x.wait_gone(highlight.title, 10)
@@ -85,7 +49,7 @@ def test_popup_at_place_maximised(ready, layout, keep_shot):
 
 
 def test_unmaximised_fills_work_area(ready, keep_shot):
-    unmaximise(ready)
+    ready.unmaximise()
     keep_shot("frames-unmaximised")
 
 
@@ -104,8 +68,8 @@ FOLLOWING = [
                          ids=[c[0] for c in FOLLOWING])
 def test_popup_follows_main_window(ready, layout, keep_shot, name, main_frame, circle_name,
                                    where):
-    unmaximise(ready)
-    place_main(ready, main_frame)
+    ready.unmaximise()
+    ready.place_frame(ready.main, main_frame)
     ready.rest()
     circle = layout.highlight(circle_name)
     px, py = ready.board.designed_place(circle.panel)
@@ -113,10 +77,10 @@ def test_popup_follows_main_window(ready, layout, keep_shot, name, main_frame, c
     popup = ready.hover(circle)
     area = x.work_area()
     if where == "place":
-        frame = wait_frame_at(ready, popup, (px, py), name)
+        frame = ready.wait_frame_at(popup, (px, py), name)
     elif where == "top":
         assert py < 0, "the popup's place (%d) is not above the screen" % py
-        frame = wait_frame_at(ready, popup, (px, 0), name)
+        frame = ready.wait_frame_at(popup, (px, 0), name)
     else:
         frame = x.wait("%s: frame at x %d ending at %d" % (name, px, area.bottom),
                        lambda: (f := x.frame_rect(popup)) and f.x == px
@@ -134,7 +98,7 @@ def test_held_popup_left_through_frame(ready, layout, edge):
     x = ready.x
     circle = layout.highlight("ClockHighlight")
     popup = ready.hover(circle)
-    frame = wait_frame_at(ready, popup, ready.board.designed_place(circle.panel), "the popup")
+    frame = ready.wait_frame_at(popup, ready.board.designed_place(circle.panel), "the popup")
     ext = x.frame_extents(popup)
     x.move_pointer(frame.x + frame.width // 2, frame.y + ext.top + 30)
     x.ping(ready.main)
@@ -158,7 +122,7 @@ def pinned_clock(app, layout):
     app.choose_option(title)
     popup = app.wait_window(title, 10)
     app.rest()
-    frame = wait_frame_at(app, popup, app.board.designed_place(circle.panel), "the popup")
+    frame = app.wait_frame_at(popup, app.board.designed_place(circle.panel), "the popup")
     x.ping(app.main)
     assert x.shown(title), "the pinned popup closed"
     return popup, frame

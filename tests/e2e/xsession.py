@@ -131,12 +131,19 @@ class Process:
 class Session:
     """Xvfb with openbox, and the programs started under it."""
 
-    def __init__(self, tmp, screen="1280x1024x24"):
+    def __init__(self, tmp, screen="1280x1024x24", monitors=()):
+        """MONITORS: rectangles of the screen that are monitors of their own
+        (RandR monitors, which Xinerama, openbox and Qt then report)."""
         self.tmp = str(tmp)
         self.processes = []
         self.xvfb = self._start_xvfb(screen)
         self.env = dict(os.environ, DISPLAY=self.display_name)
         self.env.pop("WAYLAND_DISPLAY", None)
+        for i, m in enumerate(monitors):
+            # Sizes in millimetres at 96 dots per inch.
+            subprocess.run(["xrandr", "--setmonitor", "monitor%d" % i, "%d/%dx%d/%d+%d+%d" % (
+                m.width, m.width * 254 // 960, m.height, m.height * 254 // 960, m.x, m.y),
+                "screen" if i == 0 else "none"], env=self.env, check=True)
         self.x = XClient(self.display_name)
         self.wm = self.start(["openbox", "--sm-disable"], "openbox.log")
         self.x.wait("openbox managing the screen", self.x.wm_ready,
