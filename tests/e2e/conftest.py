@@ -37,12 +37,16 @@ def layout():
     return guide.Layout(_env("SETTINGS_E2E_LAYOUT"))
 
 
-@pytest.fixture
-def session(request, tmp_path):
-    """A fresh Xvfb with openbox; the screen size from a "screen" mark."""
-    mark = request.node.get_closest_marker("screen")
-    monitors = request.node.get_closest_marker("monitors")
-    s = xsession.Session(tmp_path, mark.args[0] if mark else "1280x1024x24",
+@pytest.fixture(scope="module")
+def session(request, tmp_path_factory):
+    """A fresh Xvfb with openbox for the test function this run was given
+    (CTest runs one function a process), shared by its table of cases;
+    the screen from a "screen" mark, its monitors from a "monitors" mark."""
+    items = [i for i in request.session.items if i.module is request.module]
+    screen = items[0].get_closest_marker("screen") if items else None
+    monitors = items[0].get_closest_marker("monitors") if items else None
+    s = xsession.Session(tmp_path_factory.mktemp("x"),
+                         screen.args[0] if screen else "1280x1024x24",
                          monitors.args if monitors else ())
     yield s
     s.close()
@@ -225,7 +229,9 @@ def start_app(session, layout, settings_exe):
         proc = session.start_app(argv or [settings_exe], log_name, **env)
         started.append(proc)
         return App(session, layout, proc)
-    return start
+    yield start
+    for proc in reversed(started):
+        proc.stop()
 
 
 @pytest.fixture

@@ -20,7 +20,10 @@ def start_tour(app):
     app.x.focus(help_window)
     app.key("Return")
     app.x.wait_gone(guide.INSTRUCTIONS, 10)
-    return app.wait_window(TOUR, 10)
+    popup = app.wait_window(TOUR, 10)
+    # The tour's popup takes the focus; clicks wait until it has it.
+    app.x.wait("the tour's popup active", lambda: app.x.active_window() == popup, 10)
+    return popup
 
 
 def test_header_line(app, keep_shot):

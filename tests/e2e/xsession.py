@@ -261,6 +261,9 @@ class XClient:
                 self.d.damage_subtract(self.damage)
             elif ev.type == X.MapNotify:
                 self.watch(ev.window)
+            elif ev.type == X.DestroyNotify:
+                # A later client may be given the same id.
+                self._watched.discard(ev.window.id)
             elif ev.type == X.PropertyNotify:
                 key = (ev.window.id, self.d.get_atom_name(ev.atom))
                 if key in self._spied:
