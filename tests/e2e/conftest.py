@@ -11,7 +11,6 @@ files in the environment:
 E2E_SHOTS=folder keeps screenshots of the scenarios that take them.
 """
 import os
-import shutil
 import subprocess
 
 import pytest
@@ -254,10 +253,3 @@ def pytest_configure(config):
     config.addinivalue_line("markers", "screen(size): the Xvfb screen, WxHxD")
     config.addinivalue_line("markers", "monitors(*rects): monitors the screen is split into")
 
-
-def tool(name):
-    """A system program, by its absolute path where one exists."""
-    path = shutil.which(name, path="/usr/bin:/bin")
-    if not path:
-        pytest.fail("%s is missing" % name)
-    return path

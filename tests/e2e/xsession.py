@@ -97,12 +97,12 @@ class Image:
 class Process:
     """A program started in the background, its output in a log file."""
 
-    def __init__(self, argv, env, log_path):
+    def __init__(self, argv, env, log_path, pass_fds=()):
         self.argv = list(argv)
         self.log_path = log_path
         with open(log_path, "wb") as log:
-            self.popen = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
-                                          stdout=log, stderr=subprocess.STDOUT)
+            self.popen = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                          stderr=subprocess.STDOUT, pass_fds=pass_fds)
         self.pid = self.popen.pid
 
     def running(self):
@@ -136,6 +136,14 @@ class Session:
         (RandR monitors, which Xinerama, openbox and Qt then report)."""
         self.tmp = str(tmp)
         self.processes = []
+        self.x = None
+        try:
+            self._start(screen, monitors)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, screen, monitors):
         self.xvfb = self._start_xvfb(screen)
         self.env = dict(os.environ, DISPLAY=self.display_name)
         self.env.pop("WAYLAND_DISPLAY", None)
@@ -150,31 +158,27 @@ class Session:
                     failing=lambda: None if self.wm.running() else "openbox ended: " + self.wm.log())
 
     def _start_xvfb(self, screen):
+        # Displays are tried from a random number upwards, away from the low
+        # numbers that desktops and other test runs take.
         n = random.randrange(200, 800)
         for _ in range(20):
             n += 1
             if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
                 continue
+            # -noreset: by default the server resets when its last client
+            # leaves, and a client connecting during that reset is refused.
             read_end, write_end = os.pipe()
-            log = os.path.join(self.tmp, "xvfb.log")
-            with open(log, "wb") as out:
-                popen = subprocess.Popen(
-                    ["Xvfb", ":%d" % n, "-displayfd", str(write_end), "-screen", "0", screen,
-                     "-nolisten", "tcp", "-noreset"],
-                    pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=out,
-                    stderr=subprocess.STDOUT)
+            proc = self.start(["Xvfb", ":%d" % n, "-displayfd", str(write_end), "-screen", "0",
+                               screen, "-nolisten", "tcp", "-noreset"], "xvfb.log", os.environ,
+                              (write_end,))
             os.close(write_end)
             number = self._read_display(read_end)
             os.close(read_end)
             if number is not None:
                 self.display_name = ":" + number
-                self.xvfb_log = log
-                proc = Process.__new__(Process)
-                proc.argv, proc.log_path, proc.popen, proc.pid = ["Xvfb"], log, popen, popen.pid
-                self.processes.append(proc)
                 return proc
-            popen.kill()
-            popen.wait()
+            proc.stop()
+            self.processes.remove(proc)
         raise RuntimeError("Xvfb did not start")
 
     @staticmethod
@@ -193,8 +197,8 @@ class Session:
             text += chunk
         return text.decode().strip()
 
-    def start(self, argv, log_name, env=None):
-        proc = Process(argv, env or self.env, os.path.join(self.tmp, log_name))
+    def start(self, argv, log_name, env=None, pass_fds=()):
+        proc = Process(argv, env or self.env, os.path.join(self.tmp, log_name), pass_fds)
         self.processes.append(proc)
         return proc
 
@@ -209,7 +213,8 @@ class Session:
 
     def close(self):
         try:
-            self.x.close()
+            if self.x is not None:
+                self.x.close()
         finally:
             for proc in reversed(self.processes):
                 proc.stop()
