@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
-#include <QTimer>
 
 #include "FormLoader.h"
 #include "MainFormDefinition.h"
@@ -16,6 +15,7 @@
 #include "TColor.h"
 #include "Exceptions.h"
 #include "FormGeometry.h"
+#include "WindowKeeper.h"
 #include "TPicture.h"
 #include "TComboBox.h"
 #include "THelpForm.h"
@@ -89,10 +89,8 @@ TMainForm::TMainForm(QWidget *parent)
         // missing; say so once, and let the rest of the guide work.
         const QString text = m_loadErrors.join(QLatin1Char('\n'));
         qWarning("%s", qPrintable(text));
-        QTimer::singleShot(0, this, [text] {
-            Application()->messageBox(text, QStringLiteral("Setup"),
-                                      MB_OK | MB_ICONEXCLAMATION);
-        });
+        Application()->postMessageBox(text, QStringLiteral("Setup"),
+                                      MB_OK | MB_ICONEXCLAMATION, this);
     }
 
     FormCreate(this);
@@ -107,7 +105,7 @@ TMainForm::~TMainForm() = default;
 // aligned again with the real frame when it is first in its normal state.
 void TMainForm::alignToWorkArea()
 {
-    placeByFrame(this, [this] {
+    WindowKeeper::instance()->placeByFrame(this, [this] {
         const QScreen *workScreen = screen();
         if (!workScreen)
             return;
@@ -199,9 +197,8 @@ bool TMainForm::showPhotograph(TBoardImage *board, const QByteArray &data)
         const QString text =
             QStringLiteral("The card photograph could not be shown.\n%1").arg(e.message());
         qWarning("%s", qPrintable(text));
-        QTimer::singleShot(0, board, [text] {
-            Application()->messageBox(text, QStringLiteral("Setup"), MB_OK | MB_ICONEXCLAMATION);
-        });
+        Application()->postMessageBox(text, QStringLiteral("Setup"),
+                                      MB_OK | MB_ICONEXCLAMATION, board);
         return false;
     }
 }

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -21,6 +20,7 @@
 #include "TMainMenu.h"
 #include "TMenuItem.h"
 #include "TPicture.h"
+#include "WindowKeeper.h"
 
 namespace {
 
@@ -104,15 +104,6 @@ QString menuStem(THighlightType type)
         break;
     }
     return QStringLiteral("Settings");
-}
-
-// Showing a window makes it the active window and brings it to the front,
-// as the popups expect; window managers may not do so for tool windows.
-void showAndActivate(QWidget *window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 constexpr int PopupMinWidth = 194;
@@ -447,12 +438,14 @@ void TBoardHighlight::CMMouseLeave(TMessage &Message)
     if (!FLit)
         return;
     if (FPopup && !FPinned) {
-        const QPoint p = QCursor::pos() - FPopup->pos();
-        if (QRect(QPoint(0, 0), outerSize(FPopup)).contains(p)) {
+        WindowKeeper *keeper = WindowKeeper::instance();
+        if (keeper->pointerPlace(FPopup) != WindowKeeper::PointerPlace::Outside) {
             // The pointer went from the circle into the popup: hold it open
-            // until the pointer leaves the popup.
+            // until the pointer leaves the popup. Straight onto its frame,
+            // the popup sees no leave of its own: the keeper tells it.
             FPopup->FCloseOnLeave = true;
             Pin();
+            keeper->watchPointerLeaving(FPopup);
         } else {
             FPopup->close();
         }
@@ -608,7 +601,7 @@ void TBoardHighlight::ShowPopup()
     if (FPopup) {
         if (!FPopup->isVisible())
             FPinned = false;
-        showAndActivate(FPopup);
+        WindowKeeper::bringToFront(FPopup);
         return;
     }
 
@@ -716,28 +709,31 @@ void TBoardHighlight::ShowPopup()
     if (panel)
         popup->StatusMemo->setPlainText(panel->Lines().join(QLatin1Char('\n')));
 
-    // 13. Keep the window on the primary screen; its frame's top-left goes
-    // to the place.
-    placeByFrame(popup, [popup, fitSize, container, designed]() mutable {
+    // 13. Keep the window's frame on the screen that holds the main window;
+    // its frame's top-left goes to the place. Shown again after the main
+    // window moved, it is placed anew unless the user moved it.
+    QPointer<QWidget> mainWindow = window();
+    WindowKeeper::instance()->placeByFrame(popup, [popup, fitSize, container, designed,
+                                                   mainWindow]() mutable {
         fitSize();
         QPoint place = container ? container->mapToGlobal(designed) : designed;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QSize area = screen->geometry().size();
+        if (const QScreen *screen = WindowKeeper::screenHolding(mainWindow)) {
+            const QRect area = screen->geometry();
             const QSize size = outerSize(popup);
-            if (place.x() < 0)
-                place.setX(0);
-            else if (place.x() + size.width() > area.width())
-                place.setX(area.width() - size.width());
-            if (place.y() < 0)
-                place.setY(0);
-            else if (place.y() + size.height() > area.height())
-                place.setY(area.height() - size.height());
+            if (place.x() < area.left())
+                place.setX(area.left());
+            else if (place.x() + size.width() > area.left() + area.width())
+                place.setX(area.left() + area.width() - size.width());
+            if (place.y() < area.top())
+                place.setY(area.top());
+            else if (place.y() + size.height() > area.top() + area.height())
+                place.setY(area.top() + area.height() - size.height());
         }
         moveFrame(popup, place);
-    });
+    }, true);
 
     // 14-15. Show it, the focus in the panel or on Done.
-    showAndActivate(popup);
+    WindowKeeper::bringToFront(popup);
     if (panel)
         panel->setFocus(Qt::OtherFocusReason);
     else

@@ -1,15 +1,14 @@
 #include "THelpForm.h"
 
-#include <QPointer>
-
 #include "Align.h"
-#include "FormGeometry.h"
 #include "Messages.h"
 #include "TApplication.h"
+#include "WindowKeeper.h"
 
 THelpForm::THelpForm(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
 {
+    WindowKeeper::instance()->manage(this, WindowKeeper::Role::Support);
 }
 
 void THelpForm::StartButtonClick(QObject *Sender)
@@ -32,16 +31,6 @@ void THelpForm::StartButtonClick(QObject *Sender)
 void THelpForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    QWidget *mainForm = Application()->mainForm();
-    if (!mainForm || mainForm == this)
-        return;
-    QPointer<QWidget> main = mainForm;
-    placeByFrame(this, [this, main] {
-        if (!main)
-            return;
-        const QRect frame = main->frameGeometry();
-        const QSize outer = outerSize(this);
-        moveFrame(this, QPoint(frame.left() + (frame.width() - outer.width()) / 2,
-                               frame.top() + (frame.height() - outer.height()) / 2));
-    });
+    WindowKeeper *keeper = WindowKeeper::instance();
+    keeper->placeByFrame(this, [this, keeper] { keeper->centreOverMainWindow(this); });
 }

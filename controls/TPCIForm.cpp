@@ -1,6 +1,9 @@
 #include "TPCIForm.h"
 
+#include "WindowKeeper.h"
+
 TPCIForm::TPCIForm(QWidget *owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
 {
+    WindowKeeper::instance()->manage(this, WindowKeeper::Role::Support);
 }

@@ -1,20 +1,14 @@
 #include "TPopupForm.h"
 
 #include <QCloseEvent>
-#include <QEnterEvent>
-#include <QCursor>
 #include <QPlainTextEdit>
 #include <QStatusBar>
-#include <QTimer>
-#include <QTimerEvent>
-
-#include <memory>
 
 #include "Anchors.h"
-#include "FormGeometry.h"
 #include "TApplication.h"
 #include "TBoardHighlight.h"
 #include "TButton.h"
+#include "WindowKeeper.h"
 
 namespace {
 
@@ -36,6 +30,12 @@ TPopupForm::TPopupForm(TBoardHighlight *owner)
 {
     // A tool window never keeps the application running by itself.
     setAttribute(Qt::WA_QuitOnClose, false);
+    WindowKeeper *keeper = WindowKeeper::instance();
+    keeper->manage(this, WindowKeeper::Role::Tool);
+    connect(keeper, &WindowKeeper::pointerLeftFrame, this, [this](QWidget *window) {
+        if (window == this)
+            guarded(this, [this] { CMMouseLeave(); });
+    });
 }
 
 void TPopupForm::CreateControls(int MemoHeight)
@@ -133,17 +133,6 @@ void TPopupForm::closeEvent(QCloseEvent *event)
     }
 }
 
-void TPopupForm::enterEvent(QEnterEvent *event)
-{
-    // An enter can arrive late, after the pointer has gone on: only a
-    // pointer that is really back in the client area ends the watch.
-    if (m_frameWatch && geometry().contains(QCursor::pos())) {
-        killTimer(m_frameWatch);
-        m_frameWatch = 0;
-    }
-    QWidget::enterEvent(event);
-}
-
 void TPopupForm::leaveEvent(QEvent *event)
 {
     if (CMMouseLeave())
@@ -151,74 +140,21 @@ void TPopupForm::leaveEvent(QEvent *event)
 }
 
 // The leave arrives while the pointer is still on the window's frame (its
-// caption bar or edges), and leaving the frame afterwards raises nothing:
-// the pointer is watched until it comes back into the client area, which
-// raises an enter, or leaves the frame, which counts as the leave.
-void TPopupForm::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_frameWatch) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    const QPoint pointer = QCursor::pos();
-    const bool onFrame = QRect(pos(), outerSize(this)).contains(pointer);
-    if (!isVisible() || !FCloseOnLeave || geometry().contains(pointer) || !onFrame) {
-        killTimer(m_frameWatch);
-        m_frameWatch = 0;
-    }
-    if (isVisible() && FCloseOnLeave && !onFrame)
-        CMMouseLeave();
-}
-
+// caption bar or edges), and leaving the frame afterwards raises nothing: the
+// window keeper says when the pointer has left the frame, which then counts
+// as the leave. While a mouse button is held the user drags or sizes the
+// window by its frame, and the window follows the pointer.
 bool TPopupForm::CMMouseLeave()
 {
-    const QPoint p = QCursor::pos() - pos();
-    const bool inside = QRect(QPoint(0, 0), outerSize(this)).contains(p);
-    if (inside && FCloseOnLeave && !m_frameWatch && !geometry().contains(QCursor::pos()))
-        m_frameWatch = startTimer(50);
-    if (inside || !FCloseOnLeave)
+    WindowKeeper *keeper = WindowKeeper::instance();
+    const WindowKeeper::PointerPlace place = keeper->pointerPlace(this);
+    const bool inside = place != WindowKeeper::PointerPlace::Outside;
+    if (FCloseOnLeave
+        && (place == WindowKeeper::PointerPlace::Frame
+            || (!inside && keeper->mouseButtonHeld())))
+        keeper->watchPointerLeaving(this);
+    if (inside || !FCloseOnLeave || keeper->isWatchingPointer(this))
         return true;
     close();
     return false;
-}
-
-void TPopupForm::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        keepNormalState(static_cast<QWindowStateChangeEvent *>(event)->oldState());
-}
-
-void TPopupForm::keepNormalState(Qt::WindowStates oldState)
-{
-    constexpr Qt::WindowStates notForTools = Qt::WindowMaximized | Qt::WindowMinimized
-                                             | Qt::WindowFullScreen;
-    if (!(windowState() & notForTools))
-        return;
-    const bool minimised = windowState() & Qt::WindowMinimized;
-    // Queued: the window manager is still in the middle of the change.
-    QPointer<TPopupForm> self(this);
-    QPointer<QWidget> main = Application()->mainForm();
-    const Qt::WindowStates mainState = main ? main->windowState() & ~Qt::WindowMinimized
-                                            : Qt::WindowNoState;
-    QTimer::singleShot(0, this, [self, oldState, notForTools] {
-        if (self)
-            self->setWindowState(oldState & ~notForTools);
-    });
-    if (!minimised || !main || main == this)
-        return;
-    // Window managers may minimise a tool window's whole group with it, the
-    // main window included: bring it back as it was, within a moment.
-    auto *restore = new QTimer(this);
-    auto ticks = std::make_shared<int>(20);
-    restore->setInterval(50);
-    connect(restore, &QTimer::timeout, this, [restore, ticks, main, mainState] {
-        if (main && main->isMinimized()) {
-            main->setWindowState(mainState);
-            main->show();
-        }
-        if (--*ticks <= 0)
-            restore->deleteLater();
-    });
-    restore->start();
 }

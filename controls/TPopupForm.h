@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QEnterEvent;
-
 #include "Events.h"
 
 class QPlainTextEdit;
@@ -67,11 +65,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     void WMActivate(bool Active);
@@ -79,14 +74,7 @@ private:
     // or children, or the window is not to close on leaving.
     bool CMMouseLeave();
 
-    // A tool window is never maximised or minimised, whatever the window
-    // manager offers; the main window comes back if it went with the popup.
-    void keepNormalState(Qt::WindowStates oldState);
-
     int m_tag = 0;
-    // Watches the pointer while it is on the window's own frame, where the
-    // platform reports no further leave.
-    int m_frameWatch = 0;
     TNotifyEvent m_onActivate;
     TNotifyEvent m_onDeactivate;
     TCloseEvent m_onClose;

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QTimer>
 
 #include <cmath>
 
@@ -28,6 +27,7 @@
 #include "TRichEdit.h"
 #include "TTechForm.h"
 #include "TUtilityWindow.h"
+#include "WindowKeeper.h"
 
 namespace {
 
@@ -314,7 +314,9 @@ QSize TSetupSupporter::screenSize() const
 {
     if (!m_screenSize.isEmpty())
         return m_screenSize;
-    if (QScreen *screen = QGuiApplication::primaryScreen())
+    // The instructions window opens over the main window: the screen that
+    // holds the main window is the one it opens on.
+    if (const QScreen *screen = WindowKeeper::instance()->programScreen())
         return screen->geometry().size();
     return {};
 }
@@ -494,10 +496,8 @@ bool TSetupSupporter::ReadCardList()
                            "can hold. The driver is at fault; only the first %2 are listed.")
                 .arg(reported)
                 .arg(MaxCards);
-        QTimer::singleShot(0, FPCIForm, [text] {
-            Application()->messageBox(text, QStringLiteral("Card driver fault"),
-                                      MB_OK | MB_ICONEXCLAMATION);
-        });
+        Application()->postMessageBox(text, QStringLiteral("Card driver fault"),
+                                      MB_OK | MB_ICONEXCLAMATION, FPCIForm);
     }
     QPlainTextEdit *memo = FPCIForm->PCIMemo;
     memo->clear();

@@ -18,3 +18,16 @@ add_test(NAME tst_highdpi_two_screens COMMAND tst_highdpi)
 set_tests_properties(tst_highdpi_two_screens PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${HIGHDPI_SCREENS}/mixed.json"
   TIMEOUT 300)
+
+# The window keeper and the popups on two monitors: a program's windows
+# belong to the screen that holds the main window.
+foreach(name tst_windowkeeper tst_tpopupform)
+  add_test(NAME ${name}_two_screens COMMAND ${name})
+endforeach()
+add_test(NAME tst_supportwindows_two_screens
+  COMMAND tst_supportwindows instructionsScaleByTheMainWindowsScreen)
+foreach(name tst_windowkeeper tst_tpopupform tst_supportwindows)
+  set_tests_properties(${name}_two_screens PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${HIGHDPI_SCREENS}/mixed.json"
+    TIMEOUT 300)
+endforeach()

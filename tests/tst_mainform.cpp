@@ -7,6 +7,7 @@
 #include "EventLoopWait.h"
 #include "WindowFocus.h"
 #include "FormGeometry.h"
+#include "WindowPlacement.h"
 #include "Messages.h"
 #include "TApplication.h"
 #include "THelpForm.h"
@@ -891,12 +892,14 @@ void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
                           ? static_cast<QWidget *>(form->SetSup->TechForm())
                           : form->SetSup->HelpForm();
     QVERIFY(window->isVisible());
-    // Under a window manager the window is centred again once its frame is
-    // known; the user's move comes after that.
-    QTRY_VERIFY(!framePlacementPending(window));
-    // A window manager places a window it maps and reports its frame before
-    // the first expose: a move sent earlier would be undone by its placement.
-    QTRY_VERIFY(frameReported(window) && window->windowHandle()->isExposed());
+    // Under a window manager the instructions window is centred again once
+    // its frame is known; the user's move comes after that. The system
+    // chooses where the technical-support window opens.
+    if (window == form->SetSup->HelpForm())
+        QVERIFY(waitPlaced(window));
+    // A window manager places a window it maps before the first expose: a
+    // move sent earlier would be undone by its placement.
+    QTRY_VERIFY(window->windowHandle()->isExposed());
 
     const QRect moved(window->geometry().topLeft() + QPoint(37, 23),
                       window->size() + QSize(40, 30));

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QtTest>
 
 #include <QApplication>
@@ -6,6 +8,7 @@
 #include <QMenuBar>
 #include <QKeySequence>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QWindow>
 
 #include "Anchors.h"
@@ -98,6 +101,8 @@ private Q_SLOTS:
 
     void instructionsGrowWithTheScreen_data();
     void instructionsGrowWithTheScreen();
+    void instructionsScaleByTheMainWindowsScreen_data();
+    void instructionsScaleByTheMainWindowsScreen();
     void closeButtonsKeepTheirComputedPlaces();
     void closeButtonsAndCloseBoxesOnlyHide();
     void buttonsComeFirstInTabOrder();
@@ -553,6 +558,35 @@ void tst_SupportWindows::instructionsGrowWithTheScreen()
     QCOMPARE(help->StartButton->y(), 105 + client.height() - 138);
     QVERIFY(qAbs(help->StartButton->geometry().center().x() - client.width() / 2) <= 1);
     QCOMPARE(help->HelpLabel->width(), client.width());
+}
+
+// On two monitors the instructions window opens over the main window, on the
+// main window's screen, and is scaled by that screen, not the primary one.
+void tst_SupportWindows::instructionsScaleByTheMainWindowsScreen_data()
+{
+    QTest::addColumn<int>("screenIndex");
+
+    QTest::newRow("first screen") << 0;
+    QTest::newRow("second screen") << 1;
+}
+
+void tst_SupportWindows::instructionsScaleByTheMainWindowsScreen()
+{
+    QFETCH(int, screenIndex);
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screenIndex >= screens.size())
+        QSKIP("needs a second screen");
+    const QRect screen = screens.at(screenIndex)->geometry();
+    TSetupSupporter *supporter = createSupporter();
+    supporter->setScreenSize(QSize()); // the screen the window opens on
+    m_main->move(screen.topLeft() + QPoint(40, 40));
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    supporter->SetupWindows();
+
+    const double s = TSetupSupporter::ScreenScale(screen.size());
+    QCOMPARE(supporter->HelpForm()->size(), QSize(int(std::nearbyint(305 * s)),
+                                                 int(std::nearbyint(138 * s))));
 }
 
 // Tech: centred in the fitted window (321 wide). Installed cards: placed from

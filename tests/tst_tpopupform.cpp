@@ -1,11 +1,16 @@
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "Anchors.h"
 #include "FormGeometry.h"
+#include "WindowPlacement.h"
 #include "HighlightFixture.h"
 #include "WindowFocus.h"
 #include "TApplication.h"
+#include "WindowKeeper.h"
+#include "XServerQuery.h"
 
 class tst_TPopupForm : public QObject
 {
@@ -21,8 +26,8 @@ private slots:
     void enlargingKeepsLayoutAndFirstSizeIsMinimum();
     void popupStandsWherePanelStoodShiftedByBoardMove_data();
     void popupStandsWherePanelStoodShiftedByBoardMove();
-    void popupIsPulledOntoPrimaryScreen_data();
-    void popupIsPulledOntoPrimaryScreen();
+    void popupIsPulledOntoMainWindowsScreen_data();
+    void popupIsPulledOntoMainWindowsScreen();
     void adoptedPanelCarriesSettingsAndLines();
     void linesWrittenLaterDoNotReachMemo();
     void activationCallsPanelEventsAndLightsCircles();
@@ -37,10 +42,74 @@ private slots:
     void heldPopupLeftThroughItsFrameCloses();
     void toolWindowNeverStaysMaximisedOrMinimised_data();
     void toolWindowNeverStaysMaximisedOrMinimised();
+    void minimisingMainWindowTakesPinnedPopupAlong();
+    void heldPopupFollowsDragByItsCaptionAndClosesAfterwards();
+    void heldPopupReachedStraightOntoItsFrameCloses();
+    void popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt_data();
+    void popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt();
+    void popupStaysOnScreenOfMainWindow_data();
+    void popupStaysOnScreenOfMainWindow();
 
 private:
     static TPopupForm *open(TBoardHighlight *circle);
 };
+
+namespace {
+
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// The real pointer, through the X server's test extension, for what only a
+// window manager does: moving a window by its caption bar.
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool pointerTo(const QPoint &p)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+QPoint captionPoint(QWidget *window)
+{
+    const QRect frame = outerGeometry(window);
+    return QPoint(frame.left() + 40, (frame.top() + window->geometry().top()) / 2);
+}
+
+// Presses on the window's caption bar, drags it by delta in steps and, when
+// release is set, lets go; the window manager moves the window.
+bool dragByCaption(QWidget *window, const QPoint &delta, bool release = true)
+{
+    const QPoint from = captionPoint(window);
+    if (!pointerTo(from) || !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
+        return false;
+    constexpr int Steps = 8;
+    for (int i = 1; i <= Steps; ++i) {
+        if (!pointerTo(from + delta * i / Steps))
+            return false;
+    }
+    return !release || xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// A point off the window's frame on whichever side the screen has room.
+QPoint awayFrom(QWidget *window)
+{
+    const QRect frame = outerGeometry(window);
+    const QRect screen = window->screen()->geometry();
+    const QPoint offFrame[] = {frame.bottomRight() + QPoint(30, 30),
+                               frame.topLeft() - QPoint(30, 30),
+                               QPoint(frame.left() - 30, frame.bottom() + 30),
+                               QPoint(frame.right() + 30, frame.top() - 30)};
+    for (const QPoint &p : offFrame)
+        if (screen.contains(p))
+            return p;
+    return screen.center();
+}
+
+} // namespace
 
 void tst_TPopupForm::init()
 {
@@ -195,7 +264,7 @@ void tst_TPopupForm::popupStandsWherePanelStoodShiftedByBoardMove()
                      QPoint(f.board->x(), f.board->y() + f.board->height() + 38)));
 }
 
-void tst_TPopupForm::popupIsPulledOntoPrimaryScreen_data()
+void tst_TPopupForm::popupIsPulledOntoMainWindowsScreen_data()
 {
     QTest::addColumn<QPoint>("designed");
     QTest::addColumn<QString>("expected"); // per axis: "as is", "low", "high"
@@ -208,7 +277,7 @@ void tst_TPopupForm::popupIsPulledOntoPrimaryScreen_data()
 
 // The whole frame comes onto the screen: its caption bar never stays above
 // the top edge.
-void tst_TPopupForm::popupIsPulledOntoPrimaryScreen()
+void tst_TPopupForm::popupIsPulledOntoMainWindowsScreen()
 {
     QFETCH(QPoint, designed);
     QFETCH(QString, expected);
@@ -217,15 +286,16 @@ void tst_TPopupForm::popupIsPulledOntoPrimaryScreen()
     QVERIFY(f.show());
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
-    QTRY_VERIFY(!framePlacementPending(popup));
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    QVERIFY(waitPlaced(popup));
+    // The screen that holds the main window; on one monitor, the primary one.
+    const QRect screen = WindowKeeper::screenHolding(f.window)->geometry();
     const QSize outer = popup->frameGeometry().size();
     const QPoint asIs = f.central->mapToGlobal(designed);
-    const int x = expected.startsWith(QLatin1String("low"))    ? 0
-                  : expected.startsWith(QLatin1String("high")) ? screen.width() - outer.width()
+    const int x = expected.startsWith(QLatin1String("low"))    ? screen.left()
+                  : expected.startsWith(QLatin1String("high")) ? screen.right() + 1 - outer.width()
                                                                : asIs.x();
-    const int y = expected.endsWith(QLatin1String("low"))    ? 0
-                  : expected.endsWith(QLatin1String("high")) ? screen.height() - outer.height()
+    const int y = expected.endsWith(QLatin1String("low"))    ? screen.top()
+                  : expected.endsWith(QLatin1String("high")) ? screen.bottom() + 1 - outer.height()
                                                              : asIs.y();
     QTRY_COMPARE(popup->frameGeometry().topLeft(), QPoint(x, y));
 }
@@ -408,7 +478,7 @@ void tst_TPopupForm::movingOntoOwnButtonDoesNotClose()
     moveTo(f.clock, f.clock->rect().center());
     QTRY_VERIFY(f.clock->FPopup && f.clock->FPopup->isVisible());
     TPopupForm *popup = f.clock->FPopup;
-    QTRY_VERIFY(!framePlacementPending(popup));
+    QVERIFY(waitPlaced(popup));
     moveTo(popup, QPoint(popup->width() / 2, 30));
     QTRY_VERIFY(popup->FCloseOnLeave);
     moveTo(popup->DoneButton, popup->DoneButton->rect().center());
@@ -439,7 +509,7 @@ void tst_TPopupForm::heldPopupLeftThroughItsFrameCloses()
     QVERIFY(f.show());
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
-    QTRY_VERIFY(frameReported(popup) && !framePlacementPending(popup));
+    QVERIFY(waitPlaced(popup));
 
     // Held: the pointer went from the circle into the popup.
     QCursor::setPos(popup->geometry().center());
@@ -474,32 +544,249 @@ void tst_TPopupForm::heldPopupLeftThroughItsFrameCloses()
 }
 
 // openbox offers tool windows its maximise and minimise buttons all the
-// same; a maximised popup covered the guide, and minimising one took the
-// main window with it.
+// same; a maximised popup covered the guide. A popup minimised on its own
+// comes back and leaves the main window alone; openbox minimises the whole
+// program instead, which minimisingMainWindowTakesPinnedPopupAlong covers.
 void tst_TPopupForm::toolWindowNeverStaysMaximisedOrMinimised_data()
 {
     QTest::addColumn<Qt::WindowState>("state");
 
     QTest::newRow("maximised") << Qt::WindowMaximized;
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
     QTest::newRow("minimised") << Qt::WindowMinimized;
 }
 
 void tst_TPopupForm::toolWindowNeverStaysMaximisedOrMinimised()
 {
     QFETCH(Qt::WindowState, state);
+    if (state == Qt::WindowMinimized && QGuiApplication::platformName() == QLatin1String("xcb"))
+        QSKIP("openbox minimises a transient window's whole group, the main window included");
     HighlightFixture f;
     Application()->setMainForm(f.window);
     QVERIFY(f.show());
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
-    QTRY_VERIFY(frameReported(popup) && !framePlacementPending(popup));
-    const QRect normal = popup->frameGeometry();
+    QVERIFY(waitPlaced(popup));
+    const QRect normal = outerGeometry(popup);
+    QSignalSpy kept(WindowKeeper::instance(), &WindowKeeper::stateKept);
 
     popup->setWindowState(state);
-    QTRY_COMPARE(popup->windowState(), Qt::WindowNoState);
-    QTRY_VERIFY(popup->isVisible() && popup->frameGeometry() == normal);
-    QTRY_VERIFY(!f.window->isMinimized() && f.window->isVisible());
+    QVERIFY(kept.wait());
+    QCOMPARE(kept.takeFirst().at(0).value<QWidget *>(), popup);
+    QCOMPARE(popup->windowState(), Qt::WindowNoState);
+    QVERIFY(popup->isVisible());
+    // The window manager gives back the size and place it had.
+    QTRY_COMPARE(outerGeometry(popup), normal);
+    QVERIFY(!f.window->isMinimized() && f.window->isVisible());
     Application()->setMainForm(nullptr);
+}
+
+// Pin Clock Rate, minimise the main window: the popup's state rule brought
+// the main window back at once, so the program could not be minimised while
+// a popup was open.
+void tst_TPopupForm::minimisingMainWindowTakesPinnedPopupAlong()
+{
+    HighlightFixture f;
+    Application()->setMainForm(f.window);
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    f.clock->Pin();
+    QVERIFY(waitPlaced(popup));
+    // Pinning activates the popup: a window manager brings back a minimised
+    // window that is activated, so the activation goes first.
+    QTRY_VERIFY(QGuiApplication::focusWindow() == popup->windowHandle());
+    const QRect normal = outerGeometry(popup);
+    QSignalSpy group(WindowKeeper::instance(), &WindowKeeper::groupMinimisedChanged);
+    QSignalSpy kept(WindowKeeper::instance(), &WindowKeeper::stateKept);
+
+    f.window->showMinimized();
+    QVERIFY(group.wait());
+    QCOMPARE(group.takeFirst().at(0).toBool(), true);
+    QTRY_VERIFY(popup->isMinimized());
+    QVERIFY(f.window->isMinimized());
+    QVERIFY(kept.isEmpty());
+
+    f.window->showNormal();
+    QVERIFY(group.wait());
+    QCOMPARE(group.takeFirst().at(0).toBool(), false);
+    QTRY_VERIFY(!popup->isMinimized());
+    QVERIFY(popup->isVisible() && f.clock->FPinned);
+    QVERIFY(!f.window->isMinimized());
+    QTRY_COMPARE(outerGeometry(popup), normal);
+    Application()->setMainForm(nullptr);
+}
+
+// Dragging a held popup by its caption bar closed it as soon as the pointer
+// passed the popup's first left edge: the leave was judged against the
+// rectangle Qt last knew, which lags while the window manager moves it.
+void tst_TPopupForm::heldPopupFollowsDragByItsCaptionAndClosesAfterwards()
+{
+    if (!onX11())
+        QSKIP("needs a window manager that moves windows by their caption bars");
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    QVERIFY(waitPlaced(popup));
+    WindowKeeper *keeper = WindowKeeper::instance();
+
+    // Held: the pointer went from the circle into the popup, then up onto
+    // its caption bar.
+    QVERIFY(pointerTo(popup->geometry().center()));
+    TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
+    f.clock->CMMouseLeave(leave);
+    QVERIFY(popup->FCloseOnLeave);
+    const QRect first = popup->geometry();
+    QVERIFY(pointerTo(captionPoint(popup)));
+    QTRY_VERIFY(keeper->isWatchingPointer(popup));
+
+    auto letGo = qScopeGuard([] { xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); });
+    QVERIFY(dragByCaption(popup, QPoint(-240, 0), false));
+    // Where the window manager has it: Qt learns it when the drag ends.
+    // Give or take openbox's resistance at other windows' edges.
+    QTRY_VERIFY(XServerQuery::clientArea(popup).value_or(first).left() <= first.left() - 200);
+    QVERIFY(popup->isVisible());
+    letGo.dismiss();
+    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+
+    // Judged against the new frame: the pointer on its caption bar, then in
+    // its client area, has not left it.
+    const auto moved = XServerQuery::clientArea(popup);
+    QVERIFY(moved);
+    QVERIFY(pointerTo(moved->center()));
+    QTRY_VERIFY(!keeper->isWatchingPointer(popup));
+    QVERIFY(popup->isVisible());
+    QVERIFY(popup->FCloseOnLeave);
+
+    QVERIFY(pointerTo(awayFrom(popup)));
+    QTRY_VERIFY(!popup->isVisible());
+    QVERIFY(!f.clock->FLit);
+}
+
+// Hovering a circle and moving straight onto its popup's caption bar holds
+// the popup, but the popup never saw the pointer in its client area and got
+// no leave: it stayed open like a pinned one.
+void tst_TPopupForm::heldPopupReachedStraightOntoItsFrameCloses()
+{
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    QVERIFY(waitPlaced(popup));
+    const QPoint caption = captionPoint(popup);
+    QVERIFY(outerGeometry(popup).contains(caption) && !popup->geometry().contains(caption));
+
+    QCursor::setPos(caption);
+    TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
+    f.clock->CMMouseLeave(leave);
+    QVERIFY(popup->FCloseOnLeave);
+    QVERIFY(popup->isVisible());
+
+    QSignalSpy left(WindowKeeper::instance(), &WindowKeeper::pointerLeftFrame);
+    QCursor::setPos(awayFrom(popup));
+    QVERIFY(left.wait());
+    QCOMPARE(left.first().at(0).value<QWidget *>(), popup);
+    QVERIFY(!popup->isVisible());
+    QVERIFY(!f.clock->FLit);
+}
+
+// A popup kept its first place after the main window moved, and covered
+// circles that could then no longer be hovered. One the user moved stays
+// where the user put it.
+void tst_TPopupForm::popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt_data()
+{
+    QTest::addColumn<QPoint>("mainMove");
+    QTest::addColumn<QSize>("mainGrowth");
+    QTest::addColumn<bool>("userMoves");
+
+    QTest::newRow("main window moved") << QPoint(40, 30) << QSize(0, 0) << false;
+    QTest::newRow("main window moved and resized") << QPoint(20, 50) << QSize(60, 40) << false;
+    QTest::newRow("popup moved by the user") << QPoint(40, 30) << QSize(0, 0) << true;
+}
+
+void tst_TPopupForm::popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt()
+{
+    QFETCH(QPoint, mainMove);
+    QFETCH(QSize, mainGrowth);
+    QFETCH(bool, userMoves);
+    HighlightFixture f;
+    Application()->setMainForm(f.window);
+    auto noMain = qScopeGuard([] { Application()->setMainForm(nullptr); });
+    QVERIFY(f.show());
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    QVERIFY(waitPlaced(popup));
+
+    QPoint userPlace;
+    if (userMoves) {
+        const QPoint delta(-60, 40);
+        const QPoint before = popup->geometry().topLeft();
+        if (onX11())
+            QVERIFY(dragByCaption(popup, delta));
+        else
+            popup->move(popup->pos() + delta);
+        QTRY_COMPARE(popup->geometry().topLeft(), before + delta);
+        userPlace = outerGeometry(popup).topLeft();
+    }
+    popup->close();
+
+    const QRect moved(f.window->geometry().topLeft() + mainMove,
+                      f.window->size() + mainGrowth);
+    f.window->setGeometry(moved);
+    QTRY_COMPARE(f.window->geometry(), moved);
+
+    PlacedSpy placedAgain(popup);
+    f.clock->Unlight();
+    QVERIFY(open(f.clock) == popup);
+    QVERIFY(popup->isVisible());
+    if (userMoves) {
+        QCOMPARE(outerGeometry(popup).topLeft(), userPlace);
+    } else {
+        QVERIFY(placedAgain.wait());
+        QCOMPARE(outerGeometry(popup).topLeft(), f.central->mapToGlobal(QPoint(450, 20)));
+    }
+}
+
+// With the main window on a second monitor, the popup was pulled back onto
+// the primary one, far from its circles.
+void tst_TPopupForm::popupStaysOnScreenOfMainWindow_data()
+{
+    QTest::addColumn<QPoint>("designed");
+    QTest::addColumn<QString>("expected"); // "left edge" or "right edge" of the screen
+
+    QTest::newRow("towards the primary screen") << QPoint(-600, 20) << QStringLiteral("left edge");
+    QTest::newRow("beyond the far edge") << QPoint(5000, 20) << QStringLiteral("right edge");
+}
+
+void tst_TPopupForm::popupStaysOnScreenOfMainWindow()
+{
+    QFETCH(QPoint, designed);
+    QFETCH(QString, expected);
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        QSKIP("needs a second screen");
+    QScreen *second = screens.at(1);
+    HighlightFixture f;
+    Application()->setMainForm(f.window);
+    auto noMain = qScopeGuard([] { Application()->setMainForm(nullptr); });
+    f.window->move(second->geometry().topLeft() + QPoint(100, 100));
+    f.clockPanel->move(designed);
+    QVERIFY(f.show());
+    QCOMPARE(WindowKeeper::instance()->programScreen(), second);
+    TPopupForm *popup = open(f.clock);
+    QVERIFY(popup);
+    QVERIFY(waitPlaced(popup));
+    const QRect area = second->geometry();
+    const QRect frame = outerGeometry(popup);
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(frame.x())
+                                                  .arg(frame.y()).arg(frame.width())
+                                                  .arg(frame.height())));
+    if (expected == QLatin1String("left edge"))
+        QCOMPARE(frame.left(), area.left());
+    else
+        QCOMPARE(frame.right(), area.right());
+    QCOMPARE(frame.top(), f.central->mapToGlobal(designed).y());
 }
 
 QTEST_MAIN(tst_TPopupForm)

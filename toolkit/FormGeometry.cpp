@@ -1,10 +1,7 @@
 #include "FormGeometry.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QHash>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -44,83 +41,6 @@ QMargins probedFrame(Qt::WindowFlags flags)
     }
     return probed.value(key);
 }
-
-// Runs a window's placing once more when its real frame is first reported
-// in the normal window state. It checks on the window's own events and,
-// because a frame may be reported without an event of its own, for a short
-// while after each of them.
-class FramePlacement : public QObject
-{
-public:
-    FramePlacement(QWidget *window, std::function<void()> place)
-        : QObject(window), m_window(window), m_place(std::move(place))
-    {
-        window->installEventFilter(this);
-        m_timer.setInterval(50);
-        connect(&m_timer, &QTimer::timeout, this, &FramePlacement::check);
-        if (window->isVisible())
-            watch();
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Expose:
-        case QEvent::WindowStateChange:
-            watch();
-            // A platform that draws frames itself knows the frame by now.
-            if (event->type() == QEvent::Show)
-                place();
-            break;
-        case QEvent::Hide:
-            m_timer.stop();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static constexpr int WatchTicks = 40; // two seconds
-
-    void watch()
-    {
-        m_ticksLeft = WatchTicks;
-        m_timer.start();
-    }
-
-    void check()
-    {
-        if (--m_ticksLeft <= 0)
-            m_timer.stop();
-        place();
-    }
-
-    void place()
-    {
-        if (!m_window || !m_window->isVisible()
-            || (m_window->windowState()
-                & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-            || !frameReported(m_window))
-            return;
-        m_timer.stop();
-        m_window->removeEventFilter(this);
-        const std::function<void()> placeAgain = std::move(m_place);
-        setParent(nullptr); // no longer pending
-        deleteLater();
-        placeAgain();
-    }
-
-    QPointer<QWidget> m_window;
-    std::function<void()> m_place;
-    QTimer m_timer;
-    int m_ticksLeft = 0;
-};
 
 } // namespace
 
@@ -177,6 +97,11 @@ int outerHeight(QWidget *window)
     return outerSize(window).height();
 }
 
+QRect outerGeometry(QWidget *window)
+{
+    return window->geometry().marginsAdded(frameMargins(window));
+}
+
 QSize outerSize(QWidget *window)
 {
     const QMargins m = frameMargins(window);
@@ -196,31 +121,4 @@ void moveFrame(QWidget *window, const QPoint &topLeft)
     // before a native window exists it leaves the frame to the platform.
     const QMargins m = frameMargins(window);
     window->setGeometry(QRect(topLeft + QPoint(m.left(), m.top()), window->size()));
-}
-
-namespace {
-
-FramePlacement *pendingPlacement(QWidget *window)
-{
-    for (QObject *child : window->children())
-        if (auto *placement = dynamic_cast<FramePlacement *>(child))
-            return placement;
-    return nullptr;
-}
-
-} // namespace
-
-bool framePlacementPending(QWidget *window)
-{
-    return window && pendingPlacement(window);
-}
-
-void placeByFrame(QWidget *window, const std::function<void()> &place)
-{
-    place();
-    if (!frameReported(window)) {
-        // A newer placing replaces one still waiting.
-        delete pendingPlacement(window);
-        new FramePlacement(window, place);
-    }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -30,6 +29,9 @@ QMargins frameMargins(QWidget *window);
 bool frameReported(QWidget *window);
 
 int outerWidth(QWidget *window);
+// The frame's rectangle on the screen. QWidget::frameGeometry() catches up
+// with a newly reported frame only at the window's next move.
+QRect outerGeometry(QWidget *window);
 int outerHeight(QWidget *window);
 QSize outerSize(QWidget *window);
 
@@ -39,13 +41,3 @@ void setOuterSize(QWidget *window, int width, int height);
 // Moves the window so that its frame's top-left corner is at topLeft, with
 // the frame reported or, until then, expected.
 void moveFrame(QWidget *window, const QPoint &topLeft);
-
-// Sizes and places a window in outer terms. place runs now, with the frame
-// expected, and once more when the platform first reports the window's real
-// frame while the window is in its normal state (neither maximised,
-// minimised nor full screen), so that an expected frame that was wrong is
-// put right. A window shown maximised has it run when it is first restored.
-void placeByFrame(QWidget *window, const std::function<void()> &place);
-
-// Whether placeByFrame still waits for the window's real frame.
-bool framePlacementPending(QWidget *window);

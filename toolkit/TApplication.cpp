@@ -5,13 +5,13 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSet>
+#include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
 
 #include "Exceptions.h"
 #include "PlainText.h"
+#include "WindowKeeper.h"
 
 TApplication *TApplication::instance()
 {
@@ -36,6 +36,7 @@ void TApplication::setMainForm(QWidget *form)
     if (m_mainForm)
         m_mainForm->removeEventFilter(this);
     m_mainForm = form;
+    WindowKeeper::instance()->manage(form, WindowKeeper::Role::Main);
     m_mainFormPainted = false;
     m_waitedForPaint = false;
     m_paintDeadline = false;
@@ -154,68 +155,31 @@ void TApplication::handleException(QObject *sender, const std::exception &error)
 
 namespace {
 
-// Keeps a message box in front of the program's other windows while it is
-// open: whenever another window of the program is shown, mapped by the
-// window manager (its first expose) or activated, the box is raised and
-// activated again.
-class BoxInFront : public QObject
+// Centred over the main window once it knows its own size, as a box with a
+// parent is; the box has none (see below), so it is centred here.
+class ProgramMessageBox : public QMessageBox
 {
-public:
-    explicit BoxInFront(QWidget *box) : m_box(box)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    void showEvent(QShowEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::WindowActivate:
-            if (isOtherWindow(watched))
-                bringBoxToFront();
-            break;
-        case QEvent::Expose:
-            if (auto *window = qobject_cast<QWindow *>(watched);
-                window && window != m_box->windowHandle() && window->isExposed()
-                && !m_exposed.contains(window)) {
-                m_exposed.insert(window);
-                bringBoxToFront();
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
+        QMessageBox::showEvent(event);
+        if (event->spontaneous())
+            return;
+        WindowKeeper *keeper = WindowKeeper::instance();
+        keeper->placeByFrame(this, [this, keeper] { keeper->centreOverMainWindow(this); });
     }
-
-private:
-    bool isOtherWindow(QObject *watched) const
-    {
-        if (!watched->isWidgetType() || watched == m_box)
-            return false;
-        auto *widget = static_cast<QWidget *>(watched);
-        return widget->isWindow() && widget->windowType() != Qt::Popup
-               && widget->windowType() != Qt::ToolTip;
-    }
-
-    // Queued: the other window comes to the front first; the box follows
-    // it there.
-    void bringBoxToFront()
-    {
-        QTimer::singleShot(0, m_box, [box = m_box] {
-            if (box && box->isVisible()) {
-                box->raise();
-                box->activateWindow();
-            }
-        });
-    }
-
-    QPointer<QWidget> m_box;
-    QSet<QWindow *> m_exposed;
 };
 
 } // namespace
+
+void TApplication::postMessageBox(const QString &text, const QString &caption, unsigned flags,
+                                  QObject *context)
+{
+    QMetaObject::invokeMethod(
+        context ? context : this,
+        [this, text, caption, flags] { messageBox(text, caption, flags); },
+        Qt::QueuedConnection);
+}
 
 int TApplication::messageBox(const QString &text, const QString &caption, unsigned flags)
 {
@@ -226,7 +190,7 @@ int TApplication::messageBox(const QString &text, const QString &caption, unsign
     // program, which window managers keep above all its windows, the
     // stay-on-top ones included; a transient of the main window only stays
     // above that one.
-    QMessageBox box;
+    ProgramMessageBox box;
     // Messages quote names and driver figures: shown as written, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
@@ -256,7 +220,7 @@ int TApplication::messageBox(const QString &text, const QString &caption, unsign
     // the program looking frozen. So every box stays on top itself, and comes
     // back to the front with the focus whenever another window opens.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    BoxInFront inFront(&box);
+    WindowKeeper::instance()->keepInFront(&box);
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     if (index < 0) // closed by Esc or the close box

@@ -60,6 +60,12 @@ public:
     // answer them. Returns one of the ID* results.
     int messageBox(const QString &text, const QString &caption, unsigned flags);
 
+    // The same box, shown once control is back in the event loop: for faults
+    // found while a window is still being built or set up. Nothing is shown
+    // if context is gone by then.
+    void postMessageBox(const QString &text, const QString &caption, unsigned flags,
+                        QObject *context);
+
     using MessageBoxHook =
         std::function<int(const QString &text, const QString &caption, unsigned flags)>;
     void setMessageBoxHook(MessageBoxHook hook) { m_messageBoxHook = std::move(hook); }

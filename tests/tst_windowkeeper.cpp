@@ -1,0 +1,198 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "FormGeometry.h"
+#include "TApplication.h"
+#include "WindowKeeper.h"
+#include "WindowPlacement.h"
+
+// A main window with a tool window (a popup) and a support window (the
+// instructions), each managed in its role.
+struct ProgramWindows
+{
+    QWidget main;
+    QWidget *tool = nullptr;
+    QWidget *support = nullptr;
+
+    ProgramWindows()
+    {
+        main.setWindowTitle(QStringLiteral("Main"));
+        main.setGeometry(60, 80, 500, 400);
+        tool = new QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+        tool->setWindowTitle(QStringLiteral("Tool"));
+        tool->setGeometry(700, 200, 200, 150);
+        support = new QWidget(&main, Qt::Window | Qt::WindowStaysOnTopHint);
+        support->setWindowTitle(QStringLiteral("Support"));
+        support->setGeometry(700, 500, 200, 150);
+        Application()->setMainForm(&main);
+        WindowKeeper::instance()->manage(tool, WindowKeeper::Role::Tool);
+        WindowKeeper::instance()->manage(support, WindowKeeper::Role::Support);
+    }
+    ~ProgramWindows() { Application()->setMainForm(nullptr); }
+
+    bool show()
+    {
+        main.show();
+        tool->show();
+        support->show();
+        return QTest::qWaitForWindowExposed(&main) && QTest::qWaitForWindowExposed(tool)
+               && QTest::qWaitForWindowExposed(support);
+    }
+};
+
+class tst_WindowKeeper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void minimisingMainWindowTakesProgramAndRestoringBringsItBack();
+    void toolWindowMinimisedAloneComesBackAndLeavesMainWindowAlone();
+    void toolWindowComesBackFromMaximisedOrFullScreen_data();
+    void toolWindowComesBackFromMaximisedOrFullScreen();
+    void messageBoxIsCentredOverMainWindowWithFocus();
+    void programScreenHoldsMainWindow();
+};
+
+void tst_WindowKeeper::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+// The popups' own state rule restored the main window whenever the window
+// manager minimised them with it: the program could not be minimised while
+// any popup was open.
+void tst_WindowKeeper::minimisingMainWindowTakesProgramAndRestoringBringsItBack()
+{
+    ProgramWindows w;
+    QVERIFY(w.show());
+    QSignalSpy group(WindowKeeper::instance(), &WindowKeeper::groupMinimisedChanged);
+
+    w.main.showMinimized();
+    QVERIFY(group.wait());
+    QCOMPARE(group.takeFirst().at(0).toBool(), true);
+    QTRY_VERIFY(w.tool->isMinimized() && w.support->isMinimized());
+    QVERIFY(w.main.isMinimized());
+    QVERIFY(w.tool->isVisible() && w.support->isVisible());
+
+    w.main.showNormal();
+    QVERIFY(group.wait());
+    QCOMPARE(group.takeFirst().at(0).toBool(), false);
+    QTRY_VERIFY(!w.tool->isMinimized() && !w.support->isMinimized());
+    QVERIFY(!w.main.isMinimized());
+    QVERIFY(w.tool->isVisible() && w.support->isVisible());
+    QVERIFY(group.isEmpty());
+}
+
+void tst_WindowKeeper::toolWindowMinimisedAloneComesBackAndLeavesMainWindowAlone()
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QSKIP("openbox minimises a transient window's whole group, the main window included");
+    ProgramWindows w;
+    QVERIFY(w.show());
+    QSignalSpy kept(WindowKeeper::instance(), &WindowKeeper::stateKept);
+    QSignalSpy group(WindowKeeper::instance(), &WindowKeeper::groupMinimisedChanged);
+
+    w.tool->showMinimized();
+    QVERIFY(kept.wait());
+    QCOMPARE(kept.takeFirst().at(0).value<QWidget *>(), w.tool);
+    QVERIFY(!w.tool->isMinimized());
+    QVERIFY(!w.main.isMinimized());
+    QVERIFY(group.isEmpty());
+
+    // A support window is free to go to the task bar on its own.
+    w.support->showMinimized();
+    QVERIFY(w.support->isMinimized());
+    QVERIFY(!w.main.isMinimized());
+}
+
+// openbox offers tool windows its maximise button all the same; a maximised
+// popup covered the guide.
+void tst_WindowKeeper::toolWindowComesBackFromMaximisedOrFullScreen_data()
+{
+    QTest::addColumn<Qt::WindowState>("state");
+
+    QTest::newRow("maximised") << Qt::WindowMaximized;
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
+}
+
+void tst_WindowKeeper::toolWindowComesBackFromMaximisedOrFullScreen()
+{
+    QFETCH(Qt::WindowState, state);
+    ProgramWindows w;
+    QVERIFY(w.show());
+    const QSize normalSize = w.tool->size();
+    QSignalSpy kept(WindowKeeper::instance(), &WindowKeeper::stateKept);
+
+    w.tool->setWindowState(state);
+    QVERIFY(kept.wait());
+    QCOMPARE(kept.takeFirst().at(0).value<QWidget *>(), w.tool);
+    QCOMPARE(w.tool->windowState(), Qt::WindowNoState);
+    QTRY_COMPARE(w.tool->size(), normalSize);
+    QVERIFY(!w.main.isMinimized() && w.main.isVisible());
+}
+
+// Without a parent (so that it stays above the stay-on-top windows) a box
+// was centred on the screen, partly outside the main window.
+void tst_WindowKeeper::messageBoxIsCentredOverMainWindowWithFocus()
+{
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Main"));
+    main.setGeometry(20, 60, 702, 525);
+    Application()->setMainForm(&main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QWidget onTop(&main, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.setGeometry(100, 100, 300, 200);
+    onTop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&onTop));
+
+    QRect boxFrame;
+    bool boxActive = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (waitPlaced(box)) {
+            boxFrame = outerGeometry(box);
+            boxActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    Application()->messageBox(QStringLiteral("The photograph is damaged."),
+                              QStringLiteral("Setup"), MB_OK | MB_ICONEXCLAMATION);
+    Application()->setMainForm(nullptr);
+
+    QVERIFY(boxFrame.isValid());
+    const QPoint offset = boxFrame.center() - outerGeometry(&main).center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("box %1,%2 %3x%4 off the main window's centre by %5,%6")
+                            .arg(boxFrame.x()).arg(boxFrame.y()).arg(boxFrame.width())
+                            .arg(boxFrame.height()).arg(offset.x()).arg(offset.y())));
+    QVERIFY(boxActive);
+}
+
+// On several monitors the program's windows belong to the screen that holds
+// the main window, not to the primary one.
+void tst_WindowKeeper::programScreenHoldsMainWindow()
+{
+    QWidget main;
+    Application()->setMainForm(&main);
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (QScreen *screen : screens) {
+        main.setGeometry(QRect(screen->geometry().topLeft() + QPoint(40, 40), QSize(300, 200)));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(WindowKeeper::instance()->programScreen(), screen);
+        main.hide();
+    }
+    Application()->setMainForm(nullptr);
+}
+
+QTEST_MAIN(tst_WindowKeeper)
+#include "tst_windowkeeper.moc"

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QBasicTimer>
+#include <QHash>
+#include <QList>
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+
+class QScreen;
+class QWidget;
+
+// The one place that knows about the window manager. It learns the frames
+// the window manager puts around the program's windows, places windows by
+// their frames (now, with the frame expected, and again whenever the real
+// frame arrives), picks the screen a window belongs to, keeps tool windows
+// out of maximised and minimised states, minimises and restores the program
+// as one group, tells when the pointer leaves a window's frame, and keeps
+// message boxes in front.
+//
+// It is driven by events: Qt's window-state, move, show and activation
+// events, and under X11 the server's own property changes (the frame a
+// window manager reports, and its window states), which Qt turns into no
+// event of its own. The only timer watches the pointer while it is on one of
+// the program's frames, where no event exists.
+class WindowKeeper : public QObject, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+
+public:
+    static WindowKeeper *instance();
+
+    enum class Role {
+        Main,    // the main window: minimising it minimises the program
+        Tool,    // never maximised or minimised on its own; goes with the main window
+        Support, // free to change its own state; goes with the main window
+    };
+    void manage(QWidget *window, Role role);
+
+    // Sizes and places a window in outer terms: place runs now, with the
+    // frame expected, and once more whenever the window manager reports a
+    // frame other than the one it ran with while the window is in its normal
+    // state. A later call replaces an earlier one. With followMainWindow, a
+    // window shown again after the main window moved or changed size since
+    // the window was placed is placed again; such a window, once the user
+    // has moved it, stays where the user put it.
+    void placeByFrame(QWidget *window, std::function<void()> place,
+                      bool followMainWindow = false);
+    // Whether the window's placing has run with its real frame.
+    bool isPlaced(const QWidget *window) const;
+
+    // Centres the window's frame over the main window's frame.
+    void centreOverMainWindow(QWidget *window);
+
+    // The screen the program's windows belong to: the one that holds the
+    // main window, else the primary one.
+    QScreen *programScreen() const;
+    // The screen that holds most of the window (its frame's centre).
+    static QScreen *screenHolding(QWidget *window);
+
+    // Shows the window at the front and makes it the active window, which
+    // window managers do not always do for tool windows by themselves.
+    static void bringToFront(QWidget *window);
+
+    // Where the pointer is relative to a window, as the window manager has
+    // the window now.
+    enum class PointerPlace { ClientArea, Frame, Outside };
+    PointerPlace pointerPlace(const QWidget *window) const;
+    // Whether a mouse button is held, also on a window manager's frame.
+    bool mouseButtonHeld() const;
+
+    // Emits pointerLeftFrame(window) once the pointer has left the window's
+    // frame with no mouse button held. Watching ends early when the pointer
+    // comes back into the client area (Qt reports the next leave itself)
+    // or the window hides.
+    void watchPointerLeaving(QWidget *window);
+    bool isWatchingPointer(const QWidget *window) const;
+
+    // Keeps a (modal) message box above every window of the program, the
+    // stay-on-top ones included, with the focus, for as long as it is shown.
+    void keepInFront(QWidget *box);
+
+Q_SIGNALS:
+    // The window stands where its placing put it, by its real frame.
+    void placed(QWidget *window);
+    void pointerLeftFrame(QWidget *window);
+    // The program went to the task bar as a group, or came back from it.
+    void groupMinimisedChanged(bool minimised);
+    // A window's state was put right: a tool window taken out of a
+    // maximised, full-screen or lone minimised state.
+    void stateKept(QWidget *window);
+
+public:
+    bool nativeEventFilter(const QByteArray &eventType, void *message,
+                           qintptr *result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    struct Kept
+    {
+        QPointer<QWidget> window;
+        Role role = Role::Support;
+        bool managed = false;
+        // Placing
+        std::function<void()> place;
+        bool followMainWindow = false;
+        bool settled = false;
+        bool userMoved = false;
+        bool placing = false;
+        QMargins frame;   // the frame the last placing ran with
+        QPoint clientPos; // where that placing put the client area
+        QRect mainFrame;  // the main window's frame then
+        // The window manager has not yet confirmed the place asked for: the
+        // moves it reports meanwhile are its own, not the user's.
+        bool requestPending = false;
+        // State
+        Qt::WindowStates stateBeforeGroup;
+        bool wentWithGroup = false;
+        bool keepingNormal = false; // asked out of a state not for tool windows
+    };
+
+    explicit WindowKeeper(QObject *parent);
+    Kept &keep(QWidget *window);
+    Kept *kept(const QObject *window);
+    const Kept *kept(const QObject *window) const;
+    QWidget *mainWindow() const;
+    QRect mainFrame() const;
+    void runPlace(Kept &k);
+    void placeWithRealFrame(Kept &k);
+    void frameChanged(QWidget *window);
+    void reviewStatesSoon();
+    void reviewStates();
+    bool isIconic(const QWidget *window) const;
+    void checkPointerWatch();
+
+    QHash<const QObject *, Kept> m_kept;
+    QPointer<QWidget> m_main;
+    bool m_groupMinimised = false;
+    bool m_reviewQueued = false;
+
+    // The pointer on a frame raises no event, neither when it moves on nor
+    // when it leaves: it is looked at on this timer, which runs only while
+    // a watched window has the pointer on its frame.
+    QBasicTimer m_frameWatch;
+    QList<QPointer<QWidget>> m_watched;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+// Questions put straight to the X server, for what Qt learns late or not at
+// all: where the window manager has a window right now (Qt's idea lags while
+// the user drags it), whether a mouse button is held on a window manager's
+// frame (Qt sees no events there), and the window manager's own properties.
+// Everything is in the server's own (native) pixels. Only under X11: on other
+// platforms available() is false and the answers are empty.
+class XServerQuery
+{
+public:
+    enum class Atom {
+        FrameExtents,
+        NetWmState,
+        WmState,
+        StateMaximizedVert,
+        StateMaximizedHorz,
+        StateFullscreen,
+        StateHidden,
+    };
+
+    static bool available();
+    static std::uint32_t atom(Atom which);
+
+    struct Pointer
+    {
+        QPoint position; // on the root window
+        bool buttonHeld = false;
+    };
+    static std::optional<Pointer> pointer();
+
+    // The window's client area on the root window, as the server has it now.
+    static std::optional<QRect> clientArea(const QWidget *window);
+    // The frame the window manager reports for the window (_NET_FRAME_EXTENTS).
+    static std::optional<QMargins> frameExtents(const QWidget *window);
+    // Whether the window manager holds the window iconic (WM_STATE).
+    static bool iconic(const QWidget *window);
+    // Whether the window manager has the window in its normal state: not
+    // maximised, full screen or hidden (_NET_WM_STATE). Qt's own idea of a
+    // state it has asked for runs ahead of the window manager's.
+    static bool normalState(const QWidget *window);
+
+    // A property change the server reports in a native event, if it is one.
+    struct PropertyChange
+    {
+        quintptr window = 0;
+        std::uint32_t atom = 0;
+    };
+    static std::optional<PropertyChange> propertyChange(const QByteArray &eventType,
+                                                        void *message);
+    // The window manager's word on where it put a window's client area (its
+    // synthetic configure notification, in root coordinates), if the native
+    // event is one.
+    struct Configured
+    {
+        quintptr window = 0;
+        QPoint position;
+    };
+    static std::optional<Configured> configured(const QByteArray &eventType, void *message);
+};
