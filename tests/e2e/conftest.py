@@ -229,6 +229,7 @@ def start_app(session, layout, settings_exe):
         started.append(proc)
         return App(session, layout, proc)
     yield start
+    session.x.release_buttons()
     for proc in reversed(started):
         proc.stop()
 

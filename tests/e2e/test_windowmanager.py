@@ -67,8 +67,10 @@ def test_held_popup_survives_drag(ready, layout, how):
     for d in range(i + 3, distance + 1, 3):
         x.move_pointer(start[0] + d * step[0], start[1] + d * step[1])
     if how == "move":
+        # Give or take the pixel the program may have corrected its place by.
         x.wait("the frame following the pointer %d px" % distance,
-               lambda: (f := x.frame_rect(popup)) and f.x == frame.x - distance, 10, closed)
+               lambda: (f := x.frame_rect(popup)) and abs(f.x - frame.x + distance) <= 2, 10,
+               closed)
     else:
         x.wait("the frame resized with the pointer",
                lambda: (f := x.frame_rect(popup)) and abs(f.bottom - frame.bottom - distance)
@@ -136,18 +138,25 @@ def test_minimise_with_popup_open(app, opened):
     popup_states = x.spy(popup, "WM_STATE")
     x.minimise(app.main)
     iconic = 3
-    x.wait("the main window and the popup minimised",
-           lambda: x.icccm_state(app.main) == iconic and not x.viewable(app.main)
-           and not x.viewable(popup), 10)
+    try:
+        x.wait("the main window and the popup minimised",
+               lambda: x.icccm_state(app.main) == iconic and not x.viewable(app.main)
+               and not x.viewable(popup), 10)
+    except AssertionError:
+        raise AssertionError("minimised: main WM_STATE %s (seen %s), viewable %s; popup "
+                             "WM_STATE %s (seen %s), viewable %s" % (
+                                 x.icccm_state(app.main), main_states, x.viewable(app.main),
+                                 x.icccm_state(popup), popup_states, x.viewable(popup)))
     x.ping(app.main)
     x.ping(app.main)
     assert x.icccm_state(app.main) == iconic and not x.viewable(app.main), \
         "the main window came back by itself: WM_STATE %s" % main_states
     assert not x.viewable(popup), "the popup came back by itself: WM_STATE %s" % popup_states
     normal = 1
+    # The state as read at each change since the request: a normal state
+    # among them is a restore.
     seen = [v[0] for v in main_states if v]
-    assert normal not in seen[seen.index(iconic):], \
-        "the main window was restored while minimised: WM_STATE %s" % seen
+    assert normal not in seen, "the main window was restored while minimised: WM_STATE %s" % seen
 
     # Restored as a task bar does: asked to activate the main window.
     x.request_activate(app.main)
@@ -162,8 +171,11 @@ def test_messagebox_centred_over_main(start_app, layout, tmp_path, keep_shot):
     """A message box (here: the setup sheet cannot be written) is centred
     over the un-maximised main window, frame for frame, and stands above
     the program's stay-on-top popup with the focus."""
+    # The documents folder, where the dialog proposes the sheet, takes no
+    # new file, not even from the superuser.
     home = tmp_path / "home"
-    (home / "Documents").mkdir(parents=True)
+    home.mkdir()
+    (home / "Documents").symlink_to("/proc/self")
     app = start_app(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
     app.wait_main()
     x = app.x
@@ -180,12 +192,14 @@ def test_messagebox_centred_over_main(start_app, layout, tmp_path, keep_shot):
     app.key("d")
     dialog = app.wait_window(export, 10)
     x.focus(dialog)
-    app.key("ctrl+a")
-    # No file can be made there, not even by the superuser.
-    x.type_text("/proc/setup-sheet.pdf", env=app.session.env)
     app.key("Return")
-    box = x.wait("the message box", lambda: next(
-        (w for w in x.windows_titled(export) if w != dialog), None), 20)
+    try:
+        box = x.wait("the message box", lambda: next(
+            (w for w in x.windows_titled(export) if w != dialog), None), 20)
+    except AssertionError:
+        keep_shot("messagebox-missing")
+        raise AssertionError("no message box; the dialog %#x; the program's windows: %s" % (
+            dialog, [(hex(w), x.title(w), str(x.client_rect(w))) for w in x.app_windows(app.pid)]))
     keep_shot("messagebox-centred")
 
     def offset():

@@ -323,7 +323,10 @@ class XClient:
         yet counts as a change); returns the list that fills."""
         self.watch(wid)
         self.d.sync()
-        return self._spied.setdefault((wid, name), [])
+        self._drain()
+        # A new list: an earlier program's window may have had the same id.
+        self._spied[(wid, name)] = []
+        return self._spied[(wid, name)]
 
     def ping(self, wid, timeout=None):
         """A round trip through the program owning WID: once it answers, it
@@ -520,6 +523,13 @@ class XClient:
     def button(self, press, number=1):
         xtest.fake_input(self.d, X.ButtonPress if press else X.ButtonRelease, number)
         self.d.sync()
+
+    def release_buttons(self):
+        """Releases any button a failed drag left held."""
+        mask = self.root.query_pointer().mask
+        for number in range(1, 6):
+            if mask & (X.Button1Mask << (number - 1)):
+                self.button(False, number)
 
     def click(self, x=None, y=None, number=1):
         if x is not None:
