@@ -212,6 +212,14 @@ class App:
         self.x.wait_gone(guide.INSTRUCTIONS, 10)
         return help_window
 
+    def settle(self, popup, highlight):
+        """Waits, as a user's eye does, until a popup opened from a circle
+        stands at its designed place (the main window maximised) and the
+        program has taken in all it was told."""
+        self.wait_frame_at(popup, self.board.designed_place(highlight.panel),
+                           "'%s'" % highlight.title)
+        self.x.ping(self.main)
+
     def close_box(self, wid):
         """Clicks the close box: openbox puts it rightmost on the title bar."""
         client, ext = self.x.client_rect(wid), self.x.frame_extents(wid)

@@ -74,7 +74,7 @@ def test_clicked_circle_pins(ready, layout):
     arrived."""
     x = ready.x
     clock = layout.highlight("ClockHighlight")
-    ready.hover(clock)
+    ready.settle(ready.hover(clock), clock)
     ready.click()
     ready.rest()
     other = layout.highlight("TermoutHighlight1")

@@ -41,6 +41,7 @@ def test_leaks(start_app, layout, settings_exe):
 
     circle = layout.highlight("ClockHighlight")
     popup = app.hover(circle)
+    app.settle(popup, circle)
     app.click()
     app.press_button(popup, circle.title, "NextButton")
     x.wait_gone(circle.title, 20)

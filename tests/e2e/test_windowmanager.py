@@ -91,6 +91,7 @@ def test_held_popup_reached_onto_frame(ready, layout):
     x = ready.x
     circle = layout.highlight("ProtocolHighlight0")
     popup = ready.hover(circle)
+    ready.settle(popup, circle)
     ready.click()
     ready.rest()
     still_shown(ready, circle.title, "the clicked circle's popup closed")
