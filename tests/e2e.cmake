@@ -1,7 +1,16 @@
-# End-to-end tests: the real program under a private Xvfb with openbox,
-# driven with xdotool. Each tests/e2e/<name>.sh is one CTest case
-# "e2e_<name>", called with the program, the photograph it shows and a
-# folder holding a stand-in driver library that marks its own loading.
+# End-to-end tests: the real program under a private Xvfb with openbox.
+#
+# Each tests/e2e/<name>.sh is one CTest case "e2e_<name>", called with the
+# program, the photograph it shows and a folder holding a stand-in driver
+# library that marks its own loading.
+#
+# With SETTINGS_E2E_PYTHON, each test function of tests/e2e/test_<file>.py
+# is one CTest case "e2e_<file>_<function>" ("e2e_<file>" where the two names
+# agree), run by Debian's Python (python3-xlib, python3-pyatspi,
+# python3-pytest) inside a D-Bus session of its own, and takes the place of
+# the script of the same name. These cases wait on X events and check more
+# than the scripts; they still show window-manager races of the program
+# (see README), so the test command keeps the scripts until those are fixed.
 
 # The stand-in: every export, plus a constructor that writes to the file
 # named by NORVELDRV_MARKER when the library is loaded.
@@ -13,15 +22,69 @@ set_target_properties(norveldrv_marker PROPERTIES
   C_VISIBILITY_PRESET hidden
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/fixtures/marker)
 
+set(E2E_ENVIRONMENT
+  "SETTINGS_EXE=$<TARGET_FILE:Settings>"
+  "SETTINGS_DAMAGED_PHOTO=$<TARGET_FILE:Settings_damaged_photo>"
+  "SETTINGS_PHOTO=${PROJECT_SOURCE_DIR}/app/card.jpg"
+  "SETTINGS_DRIVER_FIXTURE=${CMAKE_CURRENT_BINARY_DIR}/fixtures/marker"
+  "SETTINGS_E2E_LAYOUT=${CMAKE_CURRENT_BINARY_DIR}/e2e/layout.json"
+  "SETTINGS_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+  "SETTINGS_VERSION=${PROJECT_VERSION}")
+
+set(E2E_PY_FILES)
+if(SETTINGS_E2E_PYTHON)
+# The main window's layout, written at build time from its own definition:
+# the tests find circles, panels and buttons on the screen by these numbers.
+add_executable(e2e_layout ${CMAKE_CURRENT_SOURCE_DIR}/e2e/layout/LayoutDump.cpp)
+target_link_libraries(e2e_layout PRIVATE appcore)
+set(E2E_LAYOUT ${CMAKE_CURRENT_BINARY_DIR}/e2e/layout.json)
+add_custom_command(OUTPUT ${E2E_LAYOUT}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+          $<TARGET_FILE:e2e_layout> ${E2E_LAYOUT}
+  DEPENDS e2e_layout
+  COMMENT "Writing the main window's layout for the end-to-end tests"
+  VERBATIM)
+add_custom_target(e2e_layout_json ALL DEPENDS ${E2E_LAYOUT})
+
+set(E2E_PYTHON /usr/bin/python3)
+file(GLOB E2E_PY_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/test_*.py)
+foreach(file ${E2E_PY_FILES})
+  # A new test function in a file reconfigures, and so becomes a case.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  get_filename_component(stem ${file} NAME_WE)
+  string(REGEX REPLACE "^test_" "" group ${stem})
+  file(STRINGS ${file} functions REGEX "^def test_[A-Za-z0-9_]+\\(")
+  foreach(line ${functions})
+    string(REGEX REPLACE "^def (test_[A-Za-z0-9_]+)\\(.*" "\\1" function "${line}")
+    string(REGEX REPLACE "^test_" "" scenario ${function})
+    if(scenario STREQUAL group)
+      set(case e2e_${group})
+    else()
+      set(case e2e_${group}_${scenario})
+    endif()
+    add_test(NAME ${case}
+      COMMAND dbus-run-session -- ${E2E_PYTHON} -B -m pytest -p no:cacheprovider -q
+              -rxs --rootdir=${CMAKE_CURRENT_SOURCE_DIR}/e2e ${file}::${function}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${case} PROPERTIES TIMEOUT 180 LABELS e2e
+      ENVIRONMENT "${E2E_ENVIRONMENT}")
+  endforeach()
+endforeach()
+endif()
+
 file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*.sh)
 list(FILTER E2E_SCRIPTS EXCLUDE REGEX ".*/lib\\.sh$")
 foreach(script ${E2E_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
+  if(SETTINGS_E2E_PYTHON AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/test_${name}.py)
+    continue()
+  endif()
   add_test(NAME e2e_${name}
     COMMAND dbus-run-session -- bash ${script} $<TARGET_FILE:Settings>
             ${PROJECT_SOURCE_DIR}/app/card.jpg
             ${CMAKE_CURRENT_BINARY_DIR}/fixtures/marker)
-  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 180 LABELS e2e)
+  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 180 LABELS e2e
+    ENVIRONMENT "${E2E_ENVIRONMENT}")
 endforeach()
 
 # The program as built with a damaged photograph: its resource "photo"
@@ -40,7 +103,3 @@ add_custom_command(OUTPUT ${DAMAGED_DIR}/qrc_photo.cpp
 add_executable(Settings_damaged_photo ${PROJECT_SOURCE_DIR}/app/main.cpp
   ${PROJECT_SOURCE_DIR}/packaging/icons.qrc ${DAMAGED_DIR}/qrc_photo.cpp)
 target_link_libraries(Settings_damaged_photo PRIVATE appcore)
-if(TEST e2e_messagebox)
-  set_property(TEST e2e_messagebox APPEND PROPERTY
-    ENVIRONMENT "SETTINGS_DAMAGED_PHOTO=$<TARGET_FILE:Settings_damaged_photo>")
-endif()

@@ -7,9 +7,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
   libjpeg62-turbo-dev libbenchmark-dev
-  xvfb xauth xdotool wmctrl openbox x11-utils dbus dbus-x11 imagemagick
+  xvfb xauth xdotool wmctrl openbox x11-utils x11-xserver-utils dbus dbus-x11 imagemagick
   fontconfig fonts-dejavu-core fonts-liberation
   desktop-file-utils appstream dpkg-dev file python3-pyatspi at-spi2-core
+  python3-xlib python3-pytest
   poppler-utils help2man man-db lintian
   clang libclang-rt-14-dev
 )

@@ -4,8 +4,8 @@
 # instructions are centred over the main window frame for frame; a popup's
 # frame stands exactly at its place, which follows the main window, and is
 # pulled whole onto the screen; a held popup left through its frame closes;
-# popups refuse to stay maximised or minimised and never take the main
-# window with them.
+# popups refuse to stay maximised; openbox minimises a popup together with
+# the main window it belongs to, and the program comes back as a whole.
 # Usage: frames.sh SETTINGS_EXECUTABLE PHOTOGRAPH_JPEG [DRIVER_FIXTURE_DIR]
 # E2E_SHOTS=folder keeps the screenshots of each case.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -177,8 +177,11 @@ for edge in caption bottom; do
     e2e_log "the held popup left over its $edge frame closed"
 done
 
-# ---- A popup never stays maximised or minimised, and minimising it leaves
-# the main window alone. The requests go as the frame's buttons send them;
+# ---- A popup never stays maximised. Minimising it minimises the program:
+# openbox iconifies a window together with the window it is transient for,
+# exactly as when the main window is minimised, so the program cannot tell
+# the two apart and keeps the group together; activating the main window
+# brings both back. The requests go as the frame's buttons send them;
 # xprop -spy records what the window manager did with them.
 circle_centre 511 127 32 14
 move_pointer "$CIRCLE_X" "$CIRCLE_Y"
@@ -221,13 +224,19 @@ min_before=$(wc -l <"$E2E_TMP/min.log")
 xdotool windowminimize "$popup"
 poll 10 state_changed "$E2E_TMP/min.log" "$min_before" HIDDEN ||
     e2e_fail "the window manager did not minimise the popup: $(cat "$E2E_TMP/min.log")"
-poll 10 back_to_normal || e2e_fail "the popup stayed minimised: $(wm_state "$popup")"
+main_hidden() {
+    ! window_viewable "$wid" && [[ "$(wm_state "$wid")" == *HIDDEN* ]]
+}
+poll 10 main_hidden || e2e_fail "the main window stayed shown: $(wm_state "$wid")"
+window_viewable "$popup" && e2e_fail "the popup came back alone: $(wm_state "$popup")"
+wmctrl -i -a "$wid"
 main_shown() {
     window_viewable "$wid" && [[ "$(wm_state "$wid")" != *HIDDEN* ]] &&
         [[ "$(wm_state "$wid")" == *MAXIMIZED_VERT* ]]
 }
-poll 10 main_shown || e2e_fail "the main window went with the popup: $(wm_state "$wid")"
+poll 10 main_shown || e2e_fail "the main window did not come back: $(wm_state "$wid")"
+poll 10 back_to_normal || e2e_fail "the popup did not come back with it: $(wm_state "$popup")"
 screenshot "$E2E_TMP/shot.png"
 keep_shot "$E2E_TMP/shot.png" frames-after-minimise
-e2e_log "minimised, the popup came back, the main window stayed ($(wm_state "$wid"))"
+e2e_log "minimised with the program, both came back ($(wm_state "$wid"))"
 echo "1 passed, 0 failed"

@@ -1,0 +1,6 @@
+"""The window's own close button ends the program, as File > Exit does."""
+
+
+def test_closebutton(app):
+    app.close_box(app.main)
+    assert app.proc.wait_exit(10) == 0

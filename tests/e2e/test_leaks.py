@@ -1,0 +1,68 @@
+"""A short journey through the real program ends cleanly: hover a circle,
+pin its popup, Next, choose an item from the keyboard, open both Help
+windows, then File > Exit. In a sanitizer build the program must exit 0
+with no AddressSanitizer, UndefinedBehaviorSanitizer or LeakSanitizer
+report; leaks inside system libraries are suppressed by tests/lsan.supp,
+none of ours."""
+import os
+import re
+import subprocess
+
+import guide
+
+SUPPRESSIONS = os.path.join(os.path.dirname(__file__), "..", "lsan.supp")
+
+
+def sanitized(exe):
+    r = subprocess.run(["ldd", exe], capture_output=True, text=True)
+    return "libasan" in r.stdout
+
+
+def test_leaks(start_app, layout, settings_exe):
+    env = {}
+    if sanitized(settings_exe):
+        env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1")
+        env["UBSAN_OPTIONS"] = os.environ.get("UBSAN_OPTIONS",
+                                              "halt_on_error=1:print_stacktrace=1")
+        extra = os.environ.get("LSAN_OPTIONS")
+        env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0%s" % (
+            os.path.abspath(SUPPRESSIONS), ":" + extra if extra else "")
+    app = start_app(**env)
+    app.wait_main(60)
+    x = app.x
+    app.board.wait_origin()
+
+    # The instructions come up over the photograph; close them from the
+    # keyboard (openbox's Alt+F4) to uncover the circles.
+    help_window = app.wait_window(guide.INSTRUCTIONS, 60)
+    x.focus(help_window)
+    app.key("alt+F4")
+    x.wait_gone(guide.INSTRUCTIONS, 20)
+
+    circle = layout.highlight("ClockHighlight")
+    popup = app.hover(circle)
+    app.settle(popup, circle)
+    app.click()
+    app.press_button(popup, circle.title, "NextButton")
+    x.wait_gone(circle.title, 20)
+    following = layout.options[(layout.options.index(circle.title) + 1) % len(layout.options)]
+    app.wait_window(following, 20)
+
+    # The new popup has the keyboard in its option panel: Tab reaches the
+    # combo box, Down chooses the next item.
+    app.key("Tab", "Down")
+
+    app.open_menu(app.main, "h")
+    app.key("o")
+    app.wait_window(guide.INSTRUCTIONS, 30)
+    app.open_menu(app.main, "h")
+    app.key("t")
+    app.wait_window("Technical Support", 30)
+
+    # File > Exit; the sanitizers' exit report is in the program's output.
+    app.open_menu(app.main, "f")
+    app.key("e")
+    status = app.proc.wait_exit(60)
+    log = app.proc.log()
+    assert not re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:", log), log[-8000:]
+    assert status == 0, "exit status %d: %s" % (status, log[-2000:])

@@ -1,0 +1,41 @@
+"""A message box stands above every stay-on-top window of the program and
+has the focus: the program built with a damaged photograph reports it in a
+box, and the instructions window that opens by itself a moment later must
+not hide that box. Enter then answers the box."""
+import os
+
+import guide
+
+
+def test_in_front(start_app, keep_shot):
+    app = start_app([os.environ["SETTINGS_DAMAGED_PHOTO"]])
+    x = app.x
+    help_window = app.wait_window(guide.INSTRUCTIONS)
+
+    def box():
+        # The program's window titled "Setup" that is not the main window
+        # (the one that spans the screen).
+        for wid in x.windows_titled(guide.MAIN):
+            client = x.client_rect(wid)
+            if client and client.width < x.screen_size[0] - 280:
+                return wid
+        return None
+    box_window = x.wait("a message box", box, 20)
+
+    def in_front():
+        stack = x.stacking()
+        return (box_window in stack and help_window in stack
+                and stack.index(box_window) > stack.index(help_window)
+                and x.active_window() == box_window)
+    try:
+        x.wait("the box above the instructions, with the focus", in_front, 10)
+    except AssertionError:
+        raise AssertionError("stacking %s, active %s: the box %#x is not above the "
+                             "instructions %#x" % ([hex(w) for w in x.stacking()],
+                                                   x.active_window(), box_window, help_window))
+    keep_shot("messagebox-in-front")
+
+    # Enter, typed without aiming at any window, answers the box.
+    app.key("Return")
+    x.wait("the box closed", lambda: not x.viewable(box_window), 10)
+    assert x.shown(guide.INSTRUCTIONS), "the instructions closed too"

@@ -1,0 +1,93 @@
+"""The setup sheet from the running guide: a choice made in a popup by
+keyboard, then File > Export Setup Sheet as PDF through the real file
+dialog, the file name typed in; the PDF is one page naming the choice.
+Ctrl+P opens the print preview, and Esc closes it."""
+import re
+import subprocess
+
+import pytest
+
+import guide
+
+EXPORT = "Export Setup Sheet as PDF"
+
+
+@pytest.fixture
+def home(tmp_path):
+    """A home of its own: the dialog starts in its documents folder."""
+    home = tmp_path / "home"
+    (home / "Documents").mkdir(parents=True)
+    return home
+
+
+@pytest.fixture
+def sheet_app(start_app, home):
+    app = start_app(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
+    app.wait_main()
+    return app
+
+
+def choose_rs422(app, layout):
+    """Starts the tour from the instructions: the protocol popup opens; a
+    click into its drop-down's text field and Down choose RS-422, whose
+    jumper then shows its cap."""
+    x = app.x
+    x.focus(app.wait_window(guide.INSTRUCTIONS))
+    app.key("Return")
+    title = "Communication Protocol"
+    popup = app.wait_window(title, 10)
+    client = x.client_rect(popup)
+    box = layout.component("ProtocolBox")
+    app.click(client.x + box.x + box.width // 3, client.y + box.y + box.height // 2)
+    app.key("Down")
+    jumper = layout.component("_422Jumper")
+    point = (client.x + jumper.x + jumper.width // 2, client.y + jumper.y + jumper.height // 2)
+    x.wait("RS-422 chosen in the popup",
+           lambda: guide.pixel_kind(x.grab(guide.Rect(*point, 1, 1)).pixel(*point)) == "cap", 10)
+
+
+def test_export_pdf(sheet_app, layout, home, keep_shot):
+    app, x = sheet_app, sheet_app.x
+    for tool in ("pdfinfo", "pdftotext"):
+        assert subprocess.run(["which", tool], capture_output=True).returncode == 0, \
+            "%s is missing (package poppler-utils)" % tool
+    choose_rs422(app, layout)
+
+    # File > Export Setup Sheet as PDF from the keyboard: alt+f, then D.
+    app.open_menu(app.main, "f")
+    app.key("d")
+    dialog = app.wait_window(EXPORT, 10)
+    x.focus(dialog)
+    keep_shot("setupsheet-dialog", x.client_rect(dialog))
+    # The name field holds the proposed name, selected or not: replace it.
+    app.key("ctrl+a")
+    x.type_text("typed-sheet", env=app.session.env)
+    app.key("Return")
+    sheet = home / "Documents" / "typed-sheet.pdf"
+    x.wait_gone(EXPORT, 10)
+    # The sheet is written before the main window repaints where the
+    # dialog was, which wakes this wait.
+    x.wait("the sheet written", lambda: sheet.exists() and sheet.stat().st_size > 0, 20)
+
+    info = subprocess.run(["pdfinfo", str(sheet)], capture_output=True, text=True).stdout
+    assert re.search(r"^Pages:\s+1$", info, re.M), info
+    text = " ".join(subprocess.run(["pdftotext", "-raw", str(sheet), "-"], capture_output=True,
+                                   text=True).stdout.split())
+    for row in ["1 Communication Protocol RS-422", "2 Output Termination Termination on",
+                "3 Input Termination Termination on", "4 Clock Rate X1"]:
+        assert row in text, "the sheet lacks %r: %s" % (row, text)
+    # Nothing else was left in the folder (no temporary file).
+    assert [p.name for p in (home / "Documents").iterdir()] == ["typed-sheet.pdf"]
+
+
+def test_print_preview(sheet_app, keep_shot):
+    app, x = sheet_app, sheet_app.x
+    app.close_instructions()
+    x.focus(app.main)
+    app.key("ctrl+p")
+    preview = app.wait_window("Print Setup Sheet", 20)
+    keep_shot("setupsheet-preview", x.client_rect(preview))
+    x.focus(preview)
+    app.key("Escape")
+    x.wait_gone("Print Setup Sheet", 10)
+    assert app.proc.running(), "the program ended"
