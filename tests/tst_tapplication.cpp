@@ -146,6 +146,34 @@ void tst_TApplication::idleTimeWaitsForTheRepaintAFirstPaintAskedFor()
 void tst_TApplication::unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost()
 {
     QStringList log;
+    // The deadline is the application's only timer: its timer event is the
+    // moment the wait for a paint gives up.
+    struct DeadlineLog : QObject
+    {
+        QStringList *log = nullptr;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer)
+                *log << QStringLiteral("deadline");
+            return false;
+        }
+    } deadline;
+    deadline.log = &log;
+    Application()->installEventFilter(&deadline);
+
+    // A main window set earlier started its own deadline, which must not
+    // cut the next main window's wait short.
+    QWidget earlier;
+    earlier.resize(200, 100);
+    Application()->setMainForm(&earlier);
+    PaintLog earlierPainter(&log);
+    earlierPainter.swallow = true;
+    earlier.installEventFilter(&earlierPainter);
+    Application()->setOnIdle([](QObject *, bool &) {});
+    earlier.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&earlier));
+    earlier.hide();
+
     QWidget form;
     form.resize(200, 100);
     Application()->setMainForm(&form);
@@ -154,16 +182,19 @@ void tst_TApplication::unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost()
     PaintLog painter(&log);
     painter.swallow = true;
     form.installEventFilter(&painter);
-    QElapsedTimer clock;
-    qint64 idleAt = -1;
+    log.clear();
     Application()->setOnIdle([&](QObject *, bool &) {
         Application()->setOnIdle({});
-        idleAt = clock.elapsed();
+        log << QStringLiteral("idle");
     });
-    clock.start();
     form.show();
-    QVERIFY(runLoopUntil([&] { return idleAt >= 0; }, 5000));
-    QVERIFY2(idleAt >= 900, qPrintable(QString::number(idleAt)));
+    QVERIFY(runLoopUntil([&] { return log.contains(QStringLiteral("idle")); }, 5000));
+    Application()->removeEventFilter(&deadline);
+    // Held back until the deadline, which came once, for this window.
+    QCOMPARE(log.count(QStringLiteral("deadline")), 1);
+    QVERIFY2(log.indexOf(QStringLiteral("deadline")) < log.indexOf(QStringLiteral("idle")),
+             qPrintable(log.join(u',')));
+    Application()->setMainForm(nullptr);
 }
 
 void tst_TApplication::exceptionInTheIdleHandlerIsReported()

@@ -41,7 +41,8 @@ void TApplication::setMainForm(QWidget *form)
     WindowKeeper::instance()->manage(form, WindowKeeper::Role::Main);
     m_mainFormPainted = false;
     m_waitedForPaint = false;
-    m_paintDeadline = false;
+    // The last main window's deadline is not this one's.
+    m_paintDeadline.stop();
     if (form)
         form->installEventFilter(this);
 }
@@ -50,6 +51,8 @@ namespace {
 // Posted when the loop is about to wait; it arrives after everything posted
 // before it, repaints included.
 const QEvent::Type IdleProbe = QEvent::Type(QEvent::User + 0x1D1E);
+// The longest a main window's paints hold idle time back.
+constexpr int PaintDeadlineMs = 1000;
 } // namespace
 
 bool TApplication::eventFilter(QObject *watched, QEvent *event)
@@ -78,10 +81,18 @@ bool TApplication::mainFormSettled() const
 
 void TApplication::holdIdleBackForPaints()
 {
-    if (!m_paintDeadline) {
-        m_paintDeadline = true;
-        QTimer::singleShot(1000, this, [this] { m_waitedForPaint = true; });
+    if (!m_paintDeadline.isActive() && !m_waitedForPaint)
+        m_paintDeadline.start(PaintDeadlineMs, this);
+}
+
+void TApplication::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_paintDeadline.timerId()) {
+        QObject::timerEvent(event);
+        return;
     }
+    m_paintDeadline.stop();
+    m_waitedForPaint = true;
 }
 
 bool TApplication::event(QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -76,6 +77,7 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     explicit TApplication(QObject *parent);
@@ -93,7 +95,12 @@ private:
     bool m_mainFormPainted = false;
     bool m_paintedSinceProbe = false;
     bool m_waitedForPaint = false;
-    bool m_paintDeadline = false;
+    // How long a main window that is never painted, or keeps repainting,
+    // holds idle time back. No event can end that wait: a window shown
+    // minimised, or on a platform that never exposes it, gets no paint and
+    // no expose, and nothing says one will never come. Runs once per main
+    // window; a new main window stops it.
+    QBasicTimer m_paintDeadline;
 };
 
 inline TApplication *Application() { return TApplication::instance(); }

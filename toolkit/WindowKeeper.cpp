@@ -335,9 +335,11 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
                        || change->atom == XServerQuery::atom(XServerQuery::Atom::WmState);
     if (!frame && !state)
         return false;
-    for (const Kept &k : std::as_const(m_kept)) {
+    for (Kept &k : m_kept) {
         if (!k.window || k.window->internalWinId() != WId(change->window))
             continue;
+        if (state)
+            k.stateAsked = false;
         // Queued: Qt reads the event after this filter, and only then knows
         // the new frame or state. A window back in its normal state may be
         // due the placing it missed meanwhile.
@@ -418,10 +420,15 @@ void WindowKeeper::reviewStates()
         if (window->windowState() & NotNormal) {
             window->setWindowState(window->windowState() & ~NotNormal);
             k.keepingNormal = true;
+            k.stateAsked = XServerQuery::available();
         }
         // Done once the window manager has done it too: Qt takes a state it
-        // asked for as done at once.
-        if (k.keepingNormal && !(window->windowState() & NotNormal)
+        // asked for as done at once. The window manager applies requests in
+        // order, so the state that was put right (say, maximised) may still
+        // be on its way when the request that undoes it is sent: the server
+        // still shows the window normal, and only after its next answer does
+        // that mean the window stays so.
+        if (k.keepingNormal && !k.stateAsked && !(window->windowState() & NotNormal)
             && (!XServerQuery::available()
                 || (XServerQuery::normalState(window) && !XServerQuery::iconic(window)))) {
             k.keepingNormal = false;

@@ -124,6 +124,10 @@ private:
         Qt::WindowStates stateBeforeGroup;
         bool wentWithGroup = false;
         bool keepingNormal = false; // asked out of a state not for tool windows
+        // The window manager has not yet answered the last state asked of it:
+        // until it does, its word that the window is normal may predate a
+        // state it has still to apply.
+        bool stateAsked = false;
     };
 
     explicit WindowKeeper(QObject *parent);
