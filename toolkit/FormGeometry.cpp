@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "XServerQuery.h"
+
 namespace {
 
 QHash<int, QMargins> &learnedFrames()
@@ -23,7 +25,19 @@ QMargins reportedFrame(const QWidget *window)
     const QWindow *handle = window->windowHandle();
     if (!handle || !handle->handle())
         return {};
-    // Under X11 even a shown window may not have been told its frame yet.
+    // Under X11 the window manager's own word (_NET_FRAME_EXTENTS) is the
+    // frame: Qt works its margins out of the frame window's geometry, which
+    // lags while the window manager fits the frame to a window that changed
+    // size (a message box laid out at show), and then even comes out
+    // negative. Even a shown window may not have been told its frame yet.
+    if (XServerQuery::available()) {
+        const auto extents = XServerQuery::frameExtents(window);
+        if (!extents)
+            return {};
+        const qreal ratio = handle->devicePixelRatio();
+        return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
+                        qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
+    }
     return handle->frameMargins();
 }
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
@@ -176,8 +177,22 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
-        if (event->spontaneous())
-            return;
+        if (!event->spontaneous())
+            centre();
+    }
+
+    // The box still settles its size after it is shown (its text's height
+    // for the width it got): centred again, or it stands off centre.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QMessageBox::resizeEvent(event);
+        if (isVisible())
+            centre();
+    }
+
+private:
+    void centre()
+    {
         WindowKeeper *keeper = WindowKeeper::instance();
         keeper->placeByFrame(this, [this, keeper] { keeper->centreOverMainWindow(this); });
     }

@@ -240,8 +240,12 @@ void WindowKeeper::placeWithRealFrame(Kept &k)
     // manager set the property that tells it: only that one is the frame.
     // And Qt takes a state it asked for as done before the window manager
     // has done it, with the frame of the state it leaves.
+    // And a window manager may still place the window its own way when it
+    // maps it (openbox centres a parentless dialog on its group), after it
+    // has told the frame: the place is only final once the window is mapped.
     if (XServerQuery::available()
-        && (!XServerQuery::frameExtents(window) || !XServerQuery::normalState(window)))
+        && (!XServerQuery::frameExtents(window) || !XServerQuery::normalState(window)
+            || !XServerQuery::mapped(window)))
         return;
     if (k.settled && (k.userMoved || frameMargins(window) == k.frame))
         return;
@@ -324,6 +328,16 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
             const QPoint asked = nativePosition(k.window, k.clientPos);
             if ((configured->position - asked).manhattanLength() <= 2)
                 k.requestPending = false;
+        }
+        return false;
+    }
+    if (const auto mapped = XServerQuery::mappedWindow(eventType, message)) {
+        for (Kept &k : m_kept) {
+            if (!k.window || k.window->internalWinId() != WId(*mapped))
+                continue;
+            QMetaObject::invokeMethod(
+                this, [this, window = k.window] { if (window) frameChanged(window); },
+                Qt::QueuedConnection);
         }
         return false;
     }

@@ -136,6 +136,17 @@ std::optional<QMargins> XServerQuery::frameExtents(const QWidget *window)
                     int(values->at(3)));
 }
 
+bool XServerQuery::mapped(const QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    const xcb_window_t w = nativeWindow(window);
+    if (!c || w == XCB_WINDOW_NONE)
+        return false;
+    const auto attributes = reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    return attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
 bool XServerQuery::iconic(const QWidget *window)
 {
     constexpr std::uint32_t IconicState = 3;
@@ -169,6 +180,16 @@ XServerQuery::propertyChange(const QByteArray &eventType, void *message)
     return PropertyChange{quintptr(change->window), change->atom};
 }
 
+std::optional<quintptr> XServerQuery::mappedWindow(const QByteArray &eventType, void *message)
+{
+    if (eventType != "xcb_generic_event_t" || !message)
+        return std::nullopt;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+        return std::nullopt;
+    return quintptr(reinterpret_cast<const xcb_map_notify_event_t *>(event)->window);
+}
+
 std::optional<XServerQuery::Configured> XServerQuery::configured(const QByteArray &eventType,
                                                                  void *message)
 {
@@ -190,10 +211,15 @@ std::uint32_t XServerQuery::atom(Atom) { return 0; }
 std::optional<XServerQuery::Pointer> XServerQuery::pointer() { return std::nullopt; }
 std::optional<QRect> XServerQuery::clientArea(const QWidget *) { return std::nullopt; }
 std::optional<QMargins> XServerQuery::frameExtents(const QWidget *) { return std::nullopt; }
+bool XServerQuery::mapped(const QWidget *) { return false; }
 bool XServerQuery::iconic(const QWidget *) { return false; }
 bool XServerQuery::normalState(const QWidget *) { return true; }
 std::optional<XServerQuery::PropertyChange> XServerQuery::propertyChange(const QByteArray &,
                                                                          void *)
+{
+    return std::nullopt;
+}
+std::optional<quintptr> XServerQuery::mappedWindow(const QByteArray &, void *)
 {
     return std::nullopt;
 }

@@ -43,6 +43,9 @@ public:
     static std::optional<QRect> clientArea(const QWidget *window);
     // The frame the window manager reports for the window (_NET_FRAME_EXTENTS).
     static std::optional<QMargins> frameExtents(const QWidget *window);
+    // Whether the window is mapped on the server: a window manager that
+    // manages a window places it before it maps it.
+    static bool mapped(const QWidget *window);
     // Whether the window manager holds the window iconic (WM_STATE).
     static bool iconic(const QWidget *window);
     // Whether the window manager has the window in its normal state: not
@@ -58,6 +61,8 @@ public:
     };
     static std::optional<PropertyChange> propertyChange(const QByteArray &eventType,
                                                         void *message);
+    // The window a native event reports mapped, if it is a map notification.
+    static std::optional<quintptr> mappedWindow(const QByteArray &eventType, void *message);
     // The window manager's word on where it put a window's client area (its
     // synthetic configure notification, in root coordinates), if the native
     // event is one.
