@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "HighlightFixture.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -451,6 +452,10 @@ void tst_TBoardHighlight::perform(HighlightFixture &f, const QString &step)
                     && !f.proto1->underMouse());
     } else if (step == QLatin1String("popup")) {
         QVERIFY(popup);
+        // Under a window manager the popup opened by the hover is placed and
+        // mapped a moment later; a pointer moved there before that lands on
+        // the photograph beneath.
+        QVERIFY(waitPlaced(popup));
         QTest::mouseMove(popup, QPoint(popup->width() / 2, 10));
         QTRY_VERIFY(popup->underMouse());
     } else if (step == QLatin1String("off")) {
