@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "FileWriter.h"
+#include "SaveFileDialog.h"
 #include "TApplication.h"
 #include "TBoardHighlight.h"
 #include "TComboBox.h"
@@ -113,6 +114,13 @@ void prepare(QFileDialog &dialog, const QString &name)
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
+void reportSaveFailure(const QString &fileName, const QString &reason)
+{
+    Application()->messageBox(QStringLiteral("The settings could not be saved as \"%1\".\n\n%2.")
+                                  .arg(QDir::toNativeSeparators(fileName), reason),
+                              TSettingsDocument::SaveTitle(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 bool TSettingsDocument::OpenAndReport(TMainForm *form, const QString &fileName)
@@ -146,18 +154,13 @@ void TSettingsDocument::OpenWithDialog(TMainForm *form)
 
 void TSettingsDocument::SaveWithDialog(TMainForm *form)
 {
-    QFileDialog dialog(form, SaveTitle());
+    SaveFileDialog dialog(form, SaveTitle(), &reportSaveFailure);
     prepare(dialog, QStringLiteral("SaveSettingsDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(DefaultPath(*form));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString fileName = dialog.selectedFiles().constFirst();
     QString error;
-    if (Save(*form, fileName, error))
-        return;
-    Application()->messageBox(QStringLiteral("The settings could not be saved as \"%1\".\n\n%2.")
-                                  .arg(QDir::toNativeSeparators(fileName), error),
-                              SaveTitle(), MB_OK | MB_ICONEXCLAMATION);
+    if (!Save(*form, fileName, error))
+        reportSaveFailure(fileName, error);
 }

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "FileWriter.h"
+#include "SaveFileDialog.h"
 #include "TApplication.h"
 #include "TGuideSheet.h"
 #include "TMainForm.h"
@@ -50,44 +51,12 @@ QString TSheetPrinting::DefaultPath(const TMainForm &form)
     return QDir(DefaultSaveFolder()).filePath(TGuideSheet::FileName(form));
 }
 
-namespace {
-
-// Refuses a name the writer would refuse for what it is (a pipe, a device, a
-// link leading nowhere) as soon as it is chosen: before the question whether
-// to replace it, which would promise what cannot be done, and with the
-// dialog still open for another name. A folder's name still opens it.
-class ExportDialog : public QFileDialog
-{
-public:
-    using QFileDialog::QFileDialog;
-
-    void accept() override
-    {
-        const QStringList files = selectedFiles();
-        if (files.size() == 1 && !QFileInfo(files.first()).isDir()) {
-            const QString reason = RefusedTarget(files.first());
-            if (!reason.isEmpty()) {
-                TSheetPrinting::ReportFailure(files.first(), reason);
-                return;
-            }
-        }
-        QFileDialog::accept();
-    }
-};
-
-} // namespace
-
 void TSheetPrinting::ExportPdf(TMainForm *form)
 {
-    ExportDialog dialog(form, ExportTitle());
+    SaveFileDialog dialog(form, ExportTitle(), &TSheetPrinting::ReportFailure);
     dialog.setObjectName(QStringLiteral("SetupSheetFileDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    // The name as chosen goes to the writer, which decides what a link
-    // means; the dialog would hand over where a link leads, even nowhere.
-    dialog.setOption(QFileDialog::DontResolveSymlinks);
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog.selectFile(DefaultPath(*form));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -673,9 +673,21 @@ void tst_SetupSheet::fileDialogRefusesSpecialFilesBeforeAskingToReplace_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("pipe") << "pipe" << "Not a regular file";
-    QTest::newRow("link to a pipe") << "link to a pipe" << "Not a regular file";
-    QTest::newRow("link leading nowhere") << "dangling link" << "Link to a missing file";
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("message");
+    const QString sheet = QStringLiteral("The setup sheet could not be saved as \"%1\".\n\n%2.");
+    const QString settings = QStringLiteral("The settings could not be saved as \"%1\".\n\n%2.");
+    QTest::newRow("pipe") << "pipe" << "Not a regular file" << "ExportSetupSheetasPDF1" << sheet;
+    QTest::newRow("link to a pipe") << "link to a pipe" << "Not a regular file"
+                                    << "ExportSetupSheetasPDF1" << sheet;
+    QTest::newRow("link leading nowhere") << "dangling link" << "Link to a missing file"
+                                          << "ExportSetupSheetasPDF1" << sheet;
+    // Saved settings go through the same writer, and their dialog refuses
+    // the same names.
+    QTest::newRow("settings: pipe") << "pipe" << "Not a regular file" << "SaveSettingsAs1"
+                                    << settings;
+    QTest::newRow("settings: link leading nowhere") << "dangling link" << "Link to a missing file"
+                                                    << "SaveSettingsAs1" << settings;
 }
 
 // Asking whether to replace a pipe would promise what cannot be done: the
@@ -684,6 +696,8 @@ void tst_SetupSheet::fileDialogRefusesSpecialFilesBeforeAskingToReplace()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reason);
+    QFETCH(QString, entry);
+    QFETCH(QString, message);
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString name = scratch.filePath("sheet.pdf");
@@ -722,12 +736,13 @@ void tst_SetupSheet::fileDialogRefusesSpecialFilesBeforeAskingToReplace()
         stayedOpen = dialog->isVisible();
         dialog->reject();
     });
-    form->ExportSetupSheetasPDF1->trigger();
+    auto *menuEntry = form->findChild<QAction *>(entry);
+    QVERIFY2(menuEntry, qPrintable(entry));
+    menuEntry->trigger();
 
     QVERIFY(found);
     QCOMPARE(question, QString());
-    QCOMPARE(messages, QStringList{QStringLiteral("The setup sheet could not be saved as \"%1\".\n\n%2.")
-                                       .arg(QDir::toNativeSeparators(name), reason)});
+    QCOMPARE(messages, QStringList{message.arg(QDir::toNativeSeparators(name), reason)});
     QVERIFY(stayedOpen);
     struct stat status {};
     QVERIFY(::lstat(QFile::encodeName(name).constData(), &status) == 0);
