@@ -25,12 +25,14 @@ QMargins reportedFrame(const QWidget *window)
     const QWindow *handle = window->windowHandle();
     if (!handle || !handle->handle())
         return {};
-    // Under X11 the window manager's own word (_NET_FRAME_EXTENTS) is the
-    // frame: Qt works its margins out of the frame window's geometry, which
-    // lags while the window manager fits the frame to a window that changed
-    // size (a message box laid out at show), and then even comes out
-    // negative. Even a shown window may not have been told its frame yet.
-    if (XServerQuery::available()) {
+    // Under X11 even a shown window may not have been told its frame yet.
+    const QMargins margins = handle->frameMargins();
+    // Qt works its margins out of the frame window's geometry, which lags
+    // while the window manager fits the frame to a window that changed size
+    // (a message box laid out as it is shown), and then even comes out
+    // negative: the window manager's own word (_NET_FRAME_EXTENTS) holds.
+    if ((margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        && XServerQuery::available()) {
         const auto extents = XServerQuery::frameExtents(window);
         if (!extents)
             return {};
@@ -38,7 +40,7 @@ QMargins reportedFrame(const QWidget *window)
         return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
                         qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
     }
-    return handle->frameMargins();
+    return margins;
 }
 
 // The frame a hidden native window with these flags gets at once: the real
