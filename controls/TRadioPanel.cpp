@@ -19,7 +19,12 @@ TRadioPanel::TRadioPanel(QWidget *parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &TRadioPanel::focusChanged);
 }
 
-TRadioPanel::~TRadioPanel() = default;
+TRadioPanel::~TRadioPanel()
+{
+    // QWidget's destructor moves the focus off a child that still has it,
+    // after this part of the object is gone: the notice must not reach it.
+    disconnect(qApp, &QApplication::focusChanged, this, &TRadioPanel::focusChanged);
+}
 
 void TRadioPanel::setFinalAnchors(TAnchors anchors)
 {
