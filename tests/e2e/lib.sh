@@ -47,14 +47,18 @@ poll() {
 # Starts Xvfb on a free display; exports DISPLAY. Displays are tried from a
 # random number upwards, away from the low numbers that desktops and other
 # test runs take. -noreset: by default the server resets when its last client
-# leaves, and a client connecting during that reset is refused.
+# leaves, and a client connecting during that reset is refused. -r: no key
+# repeat; on a loaded machine the release of a synthetic key can come later
+# than the repeat delay, and the repeated press then reaches whichever
+# window has the focus next (an Enter that closes a box also presses the
+# default button of the window behind it).
 start_xvfb() {
     local screen=${1:-1280x1024x24} n pid tries
     n=$((200 + RANDOM % 600))
     for ((tries = 0; tries < 20; tries++, n++)); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         : >"$E2E_TMP/display"
-        Xvfb ":$n" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$E2E_TMP/display" \
+        Xvfb ":$n" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -r 3>"$E2E_TMP/display" \
             >"$E2E_TMP/xvfb.log" 2>&1 &
         pid=$!
         if poll 20 test -s "$E2E_TMP/display"; then

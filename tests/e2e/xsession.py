@@ -167,9 +167,11 @@ class Session:
                 continue
             # -noreset: by default the server resets when its last client
             # leaves, and a client connecting during that reset is refused.
+            # -r: no key repeat, or a synthetic key released late on a
+            # loaded machine presses again in whichever window is next.
             read_end, write_end = os.pipe()
             proc = self.start(["Xvfb", ":%d" % n, "-displayfd", str(write_end), "-screen", "0",
-                               screen, "-nolisten", "tcp", "-noreset"], "xvfb.log", os.environ,
+                               screen, "-nolisten", "tcp", "-noreset", "-r"], "xvfb.log", os.environ,
                               (write_end,))
             os.close(write_end)
             number = self._read_display(read_end)
