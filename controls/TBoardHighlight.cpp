@@ -513,31 +513,39 @@ void TBoardHighlight::ShowPopup()
     // mouse-enter reaches it.
     if (TPopupForm::Find(FPlainTitle, int(m_highlightType)))
         return;
-    QWidget *container = nullptr;
-    const QPoint at = PopupPlace(&container);
-    TPopupForm::Open(this, container, at);
+    // The place is asked for each time the popup is placed: a main window
+    // that changed size has centred its picture panel somewhere else.
+    QPointer<TBoardHighlight> self(this);
+    TPopupForm::Open(this, [self, offset = PopupOffset()] {
+        return self ? self->PopupPlace(offset) : offset;
+    });
 }
 
-QPoint TBoardHighlight::PopupPlace(QWidget **Container) const
+QPoint TBoardHighlight::PopupOffset() const
 {
     // Where the option panel stood on the main window, moved as far as the
     // picture panel moved when it centred itself; without a panel, below
-    // the picture panel. The place is taken in the window that holds the
-    // picture panel, so that the popup opens beside its circle wherever
-    // that window stands.
-    QWidget *parent = parentWidget();
-    int dx = 0;
-    int dy = 0;
+    // the picture panel.
+    const QWidget *parent = parentWidget();
     const auto *board = ParentIsBoardImage() ? qobject_cast<const TBoardImage *>(parent)
                                              : nullptr;
-    if (!m_radioPanel) {
-        dy = -((parent ? parent->height() : 0) + 38);
-    } else if (board) {
-        dx = board->FHomeLeft - m_radioPanel->x();
-        dy = board->FHomeTop - m_radioPanel->y();
-    }
-    *Container = parent && !parent->isWindow() ? parent->parentWidget() : nullptr;
-    return parent ? QPoint(parent->x() - dx, parent->y() - dy) : QPoint(-dx, -dy);
+    if (!m_radioPanel)
+        return QPoint(0, (parent ? parent->height() : 0) + 38);
+    if (board)
+        return QPoint(m_radioPanel->x() - board->FHomeLeft, m_radioPanel->y() - board->FHomeTop);
+    return QPoint();
+}
+
+QPoint TBoardHighlight::PopupPlace(QPoint Offset) const
+{
+    // Taken in the window that holds the picture panel, so that the popup
+    // opens beside its circle wherever that window stands.
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return Offset;
+    const QPoint place = parent->pos() + Offset;
+    const QWidget *container = !parent->isWindow() ? parent->parentWidget() : nullptr;
+    return container ? container->mapToGlobal(place) : place;
 }
 
 // ---------------------------------------------------------------------------

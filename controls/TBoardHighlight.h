@@ -141,9 +141,12 @@ private:
     bool ImagesStale(qreal ratio) const;
     bool ParentIsBoardImage() const;
     bool IsLinkedTo(const TBoardHighlight *other) const;
-    // Where a new popup's frame goes, in the coordinates of *Container, the
-    // window that holds the picture panel (on the screen without one).
-    QPoint PopupPlace(QWidget **Container) const;
+    // How far the popup's frame stands from the picture panel: where the
+    // option panel was designed, taken before the popup adopts the panel.
+    QPoint PopupOffset() const;
+    // Where the popup's frame goes on the screen, Offset from the picture
+    // panel where that panel stands now.
+    QPoint PopupPlace(QPoint Offset) const;
     // Previous (-1) and Next (+1): close this popup and open the neighbouring
     // entry's, wrapping round at either end.
     void StepToEntry(int Direction);

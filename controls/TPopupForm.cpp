@@ -56,7 +56,7 @@ TPopupForm::TPopupForm(TBoardHighlight *owner)
     });
 }
 
-TPopupForm *TPopupForm::Open(TBoardHighlight *Owner, QWidget *Container, QPoint At)
+TPopupForm *TPopupForm::Open(TBoardHighlight *Owner, std::function<QPoint()> Place)
 {
     // The circle hears of its popup before anything below can call back.
     auto *popup = new TPopupForm(Owner);
@@ -83,12 +83,11 @@ TPopupForm *TPopupForm::Open(TBoardHighlight *Owner, QWidget *Container, QPoint 
     // The frame stays on the screen that holds the main window. Shown again
     // after the main window moved, the popup is placed anew unless the user
     // moved it.
-    QPointer<QWidget> container = Container;
     QPointer<QWidget> mainWindow = Owner->window();
-    WindowKeeper::instance()->placeByFrame(popup, [popup, fitSize, container, At,
+    WindowKeeper::instance()->placeByFrame(popup, [popup, fitSize, Place = std::move(Place),
                                                    mainWindow]() {
         fitSize();
-        QPoint place = container ? container->mapToGlobal(At) : At;
+        QPoint place = Place();
         if (const QScreen *screen = WindowKeeper::screenHolding(mainWindow)) {
             const QRect area = screen->geometry();
             const QSize size = outerSize(popup);

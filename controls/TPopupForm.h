@@ -34,10 +34,11 @@ public:
 
     // Builds the popup of Owner's linked circles around Owner's option panel
     // (moved in from the main window), makes it Owner's popup, places its
-    // frame's top-left at At in Container's coordinates (on the screen
-    // without a container), kept on the screen of Owner's window, and shows
-    // it with the focus in the panel, or on Done without one.
-    static TPopupForm *Open(TBoardHighlight *Owner, QWidget *Container, QPoint At);
+    // frame's top-left at the point on the screen Place gives, kept on the
+    // screen of Owner's window, and shows it with the focus in the panel, or
+    // on Done without one. Place is asked again whenever the popup is placed
+    // again, so that it answers for the main window as it stands then.
+    static TPopupForm *Open(TBoardHighlight *Owner, std::function<QPoint()> Place);
     // The window, shown or hidden, captioned Caption and tagged Tag: the
     // popup of a set of circles with that title and type, whoever built it.
     static const QWidget *Find(const QString &Caption, int Tag);

@@ -729,10 +729,14 @@ void tst_TPopupForm::popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt_data
     QTest::addColumn<QPoint>("mainMove");
     QTest::addColumn<QSize>("mainGrowth");
     QTest::addColumn<bool>("userMoves");
+    QTest::addColumn<bool>("centred"); // the picture panel centres itself on the window
 
-    QTest::newRow("main window moved") << QPoint(40, 30) << QSize(0, 0) << false;
-    QTest::newRow("main window moved and resized") << QPoint(20, 50) << QSize(60, 40) << false;
-    QTest::newRow("popup moved by the user") << QPoint(40, 30) << QSize(0, 0) << true;
+    QTest::newRow("main window moved") << QPoint(40, 30) << QSize(0, 0) << false << false;
+    QTest::newRow("main window moved and resized") << QPoint(20, 50) << QSize(60, 40) << false
+                                                   << false;
+    QTest::newRow("resized, picture centred anew") << QPoint(20, 50) << QSize(60, 40) << false
+                                                   << true;
+    QTest::newRow("popup moved by the user") << QPoint(40, 30) << QSize(0, 0) << true << false;
 }
 
 void tst_TPopupForm::popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt()
@@ -740,13 +744,18 @@ void tst_TPopupForm::popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt()
     QFETCH(QPoint, mainMove);
     QFETCH(QSize, mainGrowth);
     QFETCH(bool, userMoves);
-    HighlightFixture f;
+    QFETCH(bool, centred);
+    HighlightFixture f(centred);
     Application()->setMainForm(f.window);
     auto noMain = qScopeGuard([] { Application()->setMainForm(nullptr); });
     QVERIFY(f.show());
+    // The clock panel was designed at (450, 20), the picture panel at (10, 10).
+    const QPoint panelFromPicture(440, 10);
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
     QVERIFY(waitPlaced(popup));
+    QCOMPARE(outerGeometry(popup).topLeft(),
+             f.central->mapToGlobal(f.board->pos() + panelFromPicture));
 
     QPoint userPlace;
     if (userMoves) {
@@ -763,8 +772,11 @@ void tst_TPopupForm::popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt()
 
     const QRect moved(f.window->geometry().topLeft() + mainMove,
                       f.window->size() + mainGrowth);
+    const QPoint pictureBefore = f.board->pos();
     f.window->setGeometry(moved);
     QTRY_COMPARE(f.window->geometry(), moved);
+    if (centred) // it centres itself when it paints
+        QTRY_VERIFY(f.board->pos() != pictureBefore);
 
     PlacedSpy placedAgain(popup);
     f.clock->Unlight();
@@ -774,7 +786,8 @@ void tst_TPopupForm::popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt()
         QCOMPARE(outerGeometry(popup).topLeft(), userPlace);
     } else {
         QVERIFY(placedAgain.wait());
-        QCOMPARE(outerGeometry(popup).topLeft(), f.central->mapToGlobal(QPoint(450, 20)));
+        QCOMPARE(outerGeometry(popup).topLeft(),
+                 f.central->mapToGlobal(f.board->pos() + panelFromPicture));
     }
 }
 

@@ -230,10 +230,7 @@ def test_messagebox_centred_over_main(start_app, layout, tmp_path, keep_shot):
 
 
 @pytest.mark.parametrize("moved_by_user", [
-    pytest.param(False, id="placed-again", marks=pytest.mark.xfail(strict=True, reason=(
-        "a popup shown again after the main window changed size keeps the picture panel's "
-        "offset from when it was made: it goes where the panel stood in the maximised "
-        "window, moved as far as the window moved"))),
+    pytest.param(False, id="placed-again"),
     pytest.param(True, id="user-place")])
 def test_popup_after_main_moved(ready, layout, moved_by_user):
     """A popup shown again after the main window moved is placed again
