@@ -7,7 +7,7 @@ import subprocess
 
 import pytest
 
-USAGE = "Usage: twinport-settings [options]"
+USAGE = "Usage: twinport-settings [options] [FILE]"
 VERSION = "twinport-settings " + os.environ.get("SETTINGS_VERSION", "?")
 
 
@@ -30,7 +30,8 @@ ANSWERS = [
     ("--version", 0, "out", [VERSION]),
     ("-v -platform offscreen", 0, "out", [VERSION]),
     ("--bogus", 2, "err", ["twinport-settings: Unknown option 'bogus'.", USAGE]),
-    ("card.jpg", 2, "err", ["twinport-settings: Unexpected argument 'card.jpg'.", USAGE]),
+    # One settings file may be named; a second name is one too many.
+    ("a.twinport card.jpg", 2, "err", ["twinport-settings: Unexpected argument 'card.jpg'.", USAGE]),
 ]
 
 

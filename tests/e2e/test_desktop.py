@@ -33,8 +33,9 @@ def test_icons(start_app):
 
 def test_entry_names_the_command():
     """The entry starts the command the AppStream data names, and expects
-    windows of that name."""
-    command = entry_key("Exec")
+    windows of that name. The command is the first word of Exec; "%f"
+    passes a file the desktop opens."""
+    command = entry_key("Exec").split()[0]
     assert entry_key("StartupWMClass") == command
     with open(METAINFO, encoding="utf-8") as f:
         assert "<binary>%s</binary>" % command in f.read()

@@ -172,19 +172,12 @@ def test_minimise_with_popup_open(app, opened):
     assert {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"} <= x.net_wm_state(app.main)
 
 
-def test_messagebox_centred_over_main(start_app, layout, tmp_path, keep_shot):
-    """A message box (here: the setup sheet cannot be written) is centred
-    over the un-maximised main window, frame for frame, and stands above
-    the program's stay-on-top popup with the focus."""
-    # The documents folder, where the dialog proposes the sheet, takes no
-    # new file, not even from the superuser.
-    home = tmp_path / "home"
-    home.mkdir()
-    (home / "Documents").symlink_to("/proc/self")
-    app = start_app(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
-    app.wait_main()
+def test_messagebox_centred_over_main(ready, layout, keep_shot):
+    """A message box (here: About) is centred over the un-maximised main
+    window, frame for frame, and stands above the program's stay-on-top
+    popup with the focus."""
+    app = ready
     x = app.x
-    app.close_instructions()
     app.unmaximise()
     app.place_frame(app.main, Rect(20, 30, 702, 525))
     clock = layout.highlight("ClockHighlight").title
@@ -192,19 +185,15 @@ def test_messagebox_centred_over_main(start_app, layout, tmp_path, keep_shot):
     app.choose_option(clock)
     popup = app.wait_window(clock, 10)
 
-    export = "Export Setup Sheet as PDF"
-    app.open_menu(app.main, "f")
-    app.key("d")
-    dialog = app.wait_window(export, 10)
-    x.focus(dialog)
-    app.key("Return")
+    about = "About Twinport Settings"
+    app.open_menu(app.main, "h")
+    app.key("a")
     try:
-        box = x.wait("the message box", lambda: next(
-            (w for w in x.windows_titled(export) if w != dialog), None), 20)
+        box = app.wait_window(about, 20)
     except AssertionError:
         keep_shot("messagebox-missing")
-        raise AssertionError("no message box; the dialog %#x; the program's windows: %s" % (
-            dialog, [(hex(w), x.title(w), str(x.client_rect(w))) for w in x.app_windows(app.pid)]))
+        raise AssertionError("no message box; the program's windows: %s" % (
+            [(hex(w), x.title(w), str(x.client_rect(w))) for w in x.app_windows(app.pid)]))
     keep_shot("messagebox-centred")
 
     def offset():
