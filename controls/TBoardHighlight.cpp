@@ -539,11 +539,14 @@ QPoint TBoardHighlight::PopupOffset() const
 QPoint TBoardHighlight::PopupPlace(QPoint Offset) const
 {
     // Taken in the window that holds the picture panel, so that the popup
-    // opens beside its circle wherever that window stands.
+    // opens beside its circle wherever that window stands; from where the
+    // picture panel centres itself, which it may not have done yet.
     const QWidget *parent = parentWidget();
     if (!parent)
         return Offset;
-    const QPoint place = parent->pos() + Offset;
+    const auto *board = ParentIsBoardImage() ? qobject_cast<const TBoardImage *>(parent)
+                                             : nullptr;
+    const QPoint place = (board ? board->Place() : parent->pos()) + Offset;
     const QWidget *container = !parent->isWindow() ? parent->parentWidget() : nullptr;
     return container ? container->mapToGlobal(place) : place;
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 
+#include "FormGeometry.h"
 #include "TApplication.h"
 #include "TBoardHighlight.h"
 #include "TMainMenu.h"
@@ -18,13 +19,16 @@ namespace {
 // The size the panel centres itself in: the outer (frame) size of the
 // window when the panel sits in a window's client area, else the parent's
 // own size. In Qt the client area of a main window is its central widget.
-QSize outerSizeOf(const QWidget *parent)
+// The window's frame as the window manager has it now: QWidget's own frame
+// geometry is only brought up to date by the next move or resize, and a
+// window manager changes the frame's borders after a maximise's resize.
+QSize outerSizeOf(QWidget *parent)
 {
     if (parent->isWindow())
-        return parent->frameGeometry().size();
-    const auto *mainWindow = qobject_cast<const QMainWindow *>(parent->parentWidget());
+        return outerSize(parent);
+    auto *mainWindow = qobject_cast<QMainWindow *>(parent->parentWidget());
     if (mainWindow && mainWindow->centralWidget() == parent)
-        return mainWindow->frameGeometry().size();
+        return outerSize(mainWindow);
     return parent->size();
 }
 
@@ -237,6 +241,15 @@ bool TBoardImage::UpdatePalette()
     return false;
 }
 
+QPoint TBoardImage::Place() const
+{
+    // An aligned panel stands where its alignment puts it.
+    if (!m_centerOnForm || Align() != alNone || !parentWidget())
+        return pos();
+    const QSize outer = outerSizeOf(parentWidget());
+    return QPoint((outer.width() - width()) / 2, (outer.height() - height()) / 2);
+}
+
 void TBoardImage::paintEvent(QPaintEvent *)
 {
     if (!FHomeTaken) {
@@ -244,17 +257,12 @@ void TBoardImage::paintEvent(QPaintEvent *)
         FHomeTop = y();
         FHomeTaken = true;
     }
-    // An aligned panel stands where its alignment puts it.
-    if (m_centerOnForm && Align() == alNone && parentWidget()) {
-        const QSize outer = outerSizeOf(parentWidget());
-        const QPoint centred((outer.width() - width()) / 2, (outer.height() - height()) / 2);
-        if (centred != pos()) {
-            move(centred);
-            // Qt has already set up this paint for the old position: drawing
-            // now would land offset. Paint again where the panel now stands.
-            update();
-            return;
-        }
+    if (const QPoint centred = Place(); centred != pos()) {
+        move(centred);
+        // Qt has already set up this paint for the old position: drawing
+        // now would land offset. Paint again where the panel now stands.
+        update();
+        return;
     }
 
     guarded(this, [this] {

@@ -113,6 +113,10 @@ public:
     TPicture *Picture() const { return m_picture; }
     void setPicture(const TPicture *picture); // copies into the panel's own picture
 
+    // Where the panel stands once it has centred itself on its window's
+    // outer size as that is now (it moves there when it next paints).
+    QPoint Place() const;
+
     // The rectangle the picture is drawn into.
     QRect TargetRect() const;
     // Draws the picture into TargetRect as the panel shows it on a device of

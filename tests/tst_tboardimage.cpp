@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 #include "FormLoader.h"
 #include "HighlightTypes.h"
@@ -18,6 +19,7 @@
 #include "TPicture.h"
 #include "TPopupForm.h"
 #include "TPopupMenu.h"
+#include "XServerQuery.h"
 
 namespace {
 
@@ -82,6 +84,7 @@ private slots:
     void centresOnParent_data();
     void centresOnParent();
     void centresOnOuterSizeOfMainWindow();
+    void centresAgainWhenTheWindowManagerChangesTheFrame();
     void homeRecordedOnceAtFirstPaint();
     void parentResizeRecentresAtNextPaint();
     void startTourWithoutFirstDoesNothing();
@@ -341,6 +344,39 @@ void tst_TBoardImage::centresOnOuterSizeOfMainWindow()
     QVERIFY(client->height() < outer.height()); // the menu bar takes its share
     QTRY_COMPARE(board->pos(),
                  QPoint((outer.width() - 200) / 2, (outer.height() - 100) / 2));
+}
+
+// openbox drops a frame's borders on a maximise after the resize that called
+// for it: the panel stood centred on the old frame, a pixel or three off,
+// and a popup opened from its circles stood off with it.
+void tst_TBoardImage::centresAgainWhenTheWindowManagerChangesTheFrame()
+{
+    if (!XServerQuery::available())
+        QSKIP("needs an X server with a window manager");
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&File"));
+    auto *client = new QWidget(&window);
+    window.setCentralWidget(client);
+    auto *board = new TBoardImage(client);
+    board->setAutoSize(false);
+    board->setGeometry(5, 5, 200, 100);
+    window.resize(500, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(XServerQuery::frameExtents(&window));
+    const QMargins normal = *XServerQuery::frameExtents(&window);
+
+    window.setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(XServerQuery::frameExtents(&window) != normal);
+    const auto centred = [&]() -> std::optional<QPoint> {
+        const auto area = XServerQuery::clientArea(&window);
+        const auto frame = XServerQuery::frameExtents(&window);
+        if (!area || !frame)
+            return std::nullopt;
+        const QSize outer = area->marginsAdded(*frame).size();
+        return QPoint((outer.width() - 200) / 2, (outer.height() - 100) / 2);
+    };
+    QTRY_COMPARE(board->pos(), centred().value_or(QPoint(-1, -1)));
 }
 
 void tst_TBoardImage::homeRecordedOnceAtFirstPaint()

@@ -25,21 +25,23 @@ QMargins reportedFrame(const QWidget *window)
     const QWindow *handle = window->windowHandle();
     if (!handle || !handle->handle())
         return {};
+    // The window manager's own word (_NET_FRAME_EXTENTS) where it has given
+    // one. Qt works its margins out of the frame window's geometry and
+    // keeps them until the window next moves or changes size, so they lag
+    // while the window manager fits the frame to a window that changed size
+    // (a message box laid out as it is shown: they even come out negative)
+    // and miss the borders it drops after a maximise's resize.
+    if (XServerQuery::available()) {
+        if (const auto extents = XServerQuery::frameExtents(window)) {
+            const qreal ratio = handle->devicePixelRatio();
+            return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
+                            qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
+        }
+    }
     // Under X11 even a shown window may not have been told its frame yet.
     const QMargins margins = handle->frameMargins();
-    // Qt works its margins out of the frame window's geometry, which lags
-    // while the window manager fits the frame to a window that changed size
-    // (a message box laid out as it is shown), and then even comes out
-    // negative: the window manager's own word (_NET_FRAME_EXTENTS) holds.
-    if ((margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
-        && XServerQuery::available()) {
-        const auto extents = XServerQuery::frameExtents(window);
-        if (!extents)
-            return {};
-        const qreal ratio = handle->devicePixelRatio();
-        return QMargins(qRound(extents->left() / ratio), qRound(extents->top() / ratio),
-                        qRound(extents->right() / ratio), qRound(extents->bottom() / ratio));
-    }
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return {};
     return margins;
 }
 

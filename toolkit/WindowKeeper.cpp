@@ -1,5 +1,6 @@
 #include "WindowKeeper.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
@@ -136,6 +137,15 @@ WindowKeeper::Kept *WindowKeeper::kept(const QObject *window)
     return it == m_kept.end() || !it->window ? nullptr : &*it;
 }
 
+WindowKeeper::Kept *WindowKeeper::keptNative(quintptr nativeWindow)
+{
+    for (Kept &k : m_kept) {
+        if (k.window && k.window->internalWinId() == WId(nativeWindow))
+            return &k;
+    }
+    return nullptr;
+}
+
 const WindowKeeper::Kept *WindowKeeper::kept(const QObject *window) const
 {
     auto it = m_kept.constFind(window);
@@ -256,8 +266,18 @@ void WindowKeeper::placeWithRealFrame(Kept &k)
 
 void WindowKeeper::frameChanged(QWidget *window)
 {
-    if (Kept *k = kept(window))
-        placeWithRealFrame(*k);
+    // A window manager may change a frame's borders after the resize that
+    // called for it (openbox drops them on a maximise): what the window lays
+    // out by its outer size (the picture panel centres itself on it when it
+    // paints) is done again with the new frame.
+    Kept *k = kept(window);
+    const QMargins frame = frameMargins(window);
+    if (!k || frame != k->seenFrame)
+        window->update();
+    if (!k)
+        return;
+    k->seenFrame = frame;
+    placeWithRealFrame(*k);
 }
 
 void WindowKeeper::centreOverMainWindow(QWidget *window)
@@ -349,22 +369,30 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
                        || change->atom == XServerQuery::atom(XServerQuery::Atom::WmState);
     if (!frame && !state)
         return false;
-    for (Kept &k : m_kept) {
-        if (!k.window || k.window->internalWinId() != WId(change->window))
-            continue;
+    // Queued: Qt reads the event after this filter, and only then knows the
+    // new frame or state. A window back in its normal state may be due the
+    // placing it missed meanwhile.
+    if (Kept *k = keptNative(change->window)) {
         if (state)
-            k.stateAsked = false;
-        // Queued: Qt reads the event after this filter, and only then knows
-        // the new frame or state. A window back in its normal state may be
-        // due the placing it missed meanwhile.
-        {
-            QMetaObject::invokeMethod(
-                this, [this, window = k.window] { if (window) frameChanged(window); },
-                Qt::QueuedConnection);
-        }
-        if (state && k.managed)
+            k->stateAsked = false;
+        QMetaObject::invokeMethod(
+            this, [this, window = k->window] { if (window) frameChanged(window); },
+            Qt::QueuedConnection);
+        if (state && k->managed)
             reviewStatesSoon();
-        break;
+    } else if (frame) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows) {
+            if (window->internalWinId() == WId(change->window)) {
+                QMetaObject::invokeMethod(
+                    this, [this, window = QPointer<QWidget>(window)] {
+                        if (window)
+                            frameChanged(window);
+                    },
+                    Qt::QueuedConnection);
+                break;
+            }
+        }
     }
     return false;
 }

@@ -117,6 +117,7 @@ private:
         QMargins frame;   // the frame the last placing ran with
         QPoint clientPos; // where that placing put the client area
         QRect mainFrame;  // the main window's frame then
+        QMargins seenFrame; // the frame the window manager last told of
         // The window manager has not yet confirmed the place asked for: the
         // moves it reports meanwhile are its own, not the user's.
         bool requestPending = false;
@@ -133,6 +134,7 @@ private:
     explicit WindowKeeper(QObject *parent);
     Kept &keep(QWidget *window);
     Kept *kept(const QObject *window);
+    Kept *keptNative(quintptr nativeWindow); // by the X window's id
     const Kept *kept(const QObject *window) const;
     QWidget *mainWindow() const;
     QRect mainFrame() const;

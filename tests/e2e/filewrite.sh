@@ -62,7 +62,7 @@ export_as() {
 find_box() {
     local id
     BOX=
-    for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+    for id in $(xdo_search --onlyvisible --name "^$title\$"); do
         [ "$id" != "$dialog" ] && BOX=$id
     done
     [ -n "$BOX" ]

@@ -157,10 +157,12 @@ wait_window_gone "Communication Protocol" 10
 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
 wait_maximised "$wid"
 locate
+designed_place "${clock_panel[@]}"
 for edge in caption bottom; do
     hover_circle "Clock Rate" 511 127 32 14
-    poll 10 frame_at "$POPUP" "$FX" "$FY" || true
-    frame_geometry "$POPUP"
+    # Placed with the frame expected, then again with the real one.
+    poll 10 frame_at "$POPUP" "$PLACE_X" "$PLACE_Y" ||
+        e2e_fail "held: frame $(frame_text), expected at ($PLACE_X, $PLACE_Y)"
     read -r left right top bottom <<<"$(frame_extents "$POPUP")"
     # Into the client area: held.
     move_pointer $((FX + FW / 2)) $((FY + top + 30))
@@ -188,8 +190,10 @@ move_pointer "$CIRCLE_X" "$CIRCLE_Y"
 popup=$(wait_window "Clock Rate" 10) || exit 1
 xdotool click 1 # pinned: it stays open whatever the pointer does
 move_pointer "$REST_X" "$REST_Y"
-window_shown "Clock Rate" || e2e_fail "the pinned popup closed"
-frame_geometry "$popup"
+window_viewable "$popup" || e2e_fail "the pinned popup closed"
+# Its place once the real frame is known: the one it must come back to.
+poll 10 frame_at "$popup" "$PLACE_X" "$PLACE_Y" ||
+    e2e_fail "pinned: frame $(frame_text), expected at ($PLACE_X, $PLACE_Y)"
 normal="$FX $FY $FW $FH"
 spy_state() { # window log
     xprop -spy -id "$1" _NET_WM_STATE >"$2" 2>/dev/null &

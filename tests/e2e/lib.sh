@@ -96,9 +96,22 @@ start_app() {
 
 app_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
 
+# xdotool search, asked again when it met a window that went while it walked
+# the tree: Xlib then ends it with a BadWindow error and the list is cut
+# short (a window that is plainly there goes missing).
+xdo_search() {
+    local tries out
+    for ((tries = 0; tries < 5; tries++)); do
+        out=$(xdotool search "$@" 2>&1)
+        case $out in *"X Error"* | *BadWindow* | *BadDrawable*) continue ;; esac
+        break
+    done
+    grep -E '^[0-9]+$' <<<"$out"
+}
+
 # sed, not head: head ends at the first line, and with pipefail an xdotool
 # that then meets the closed pipe fails the lookup.
-_find_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | sed -n 1p; }
+_find_window() { xdo_search --onlyvisible --name "^$1\$" | sed -n 1p; }
 _window_found() { [ -n "$(_find_window "$1")" ]; }
 
 # Prints the id of the visible window titled exactly NAME.
@@ -128,7 +141,7 @@ window_geometry() {
 # Number of visible windows the program has mapped (main window, menus,
 # popups), to wait for one to open or close.
 app_window_count() {
-    xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l
+    xdo_search --onlyvisible --pid "$APP_PID" | wc -l
 }
 
 # Prints the window manager's frame extents: left right top bottom.
@@ -237,11 +250,11 @@ wait_window_gone() {
 }
 
 # Prints how many windows titled exactly NAME exist, shown or hidden.
-window_count_named() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
+window_count_named() { xdo_search --name "^$1\$" | wc -l; }
 
 # The program's visible windows, one id a line, sorted; diff two lists to
 # find a window that has just opened (a drop-down menu has no title).
-app_windows() { xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | sort; }
+app_windows() { xdo_search --onlyvisible --pid "$APP_PID" | sort; }
 
 # Waits for a visible window of the program that is not in the list BEFORE
 # and prints its id.

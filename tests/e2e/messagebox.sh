@@ -20,7 +20,7 @@ help=$(wait_window "Instructions for Settings utility") || exit 1
 find_box() {
     local id
     BOX=
-    for id in $(xdotool search --onlyvisible --name '^Setup$' 2>/dev/null); do
+    for id in $(xdo_search --onlyvisible --name '^Setup$'); do
         window_geometry "$id" || continue
         ((WIDTH < 1000)) && BOX=$id
     done
@@ -56,6 +56,8 @@ e2e_log "the box stands above the instructions and has the focus"
 # Enter, typed without aiming at any window, answers the box.
 xdotool key Return
 poll 10 eval '! window_viewable "$BOX"' || e2e_fail "Enter did not close the box"
-window_shown "Instructions for Settings utility" || e2e_fail "the instructions closed too"
+# By its id: a search by title walks every window and can come back empty
+# while the closing box's windows are being destroyed.
+window_viewable "$help" || e2e_fail "the instructions closed too"
 e2e_log "Enter answered the box; the instructions are still there"
 echo "1 passed, 0 failed"

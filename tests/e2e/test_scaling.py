@@ -44,12 +44,6 @@ def first_coloured(image, points):
     return None
 
 
-def logical_offset(px, py, left, top, scale):
-    def rnd(v):
-        return -int(-v + 0.5) if v < 0 else int(v + 0.5)
-    return (rnd((px - left) / scale), rnd((py - top) / scale))
-
-
 def shown_photograph(app, scale, shot):
     """Where the photograph is on the screen (left, top), found from the
     screenshot: the first coloured pixel on the client area's middle row,
@@ -153,7 +147,6 @@ def test_scaling(session, start_app, layout, tmp_path, keep_shot):
             "circle area": sum(h.rect.width * h.rect.height for h in layout.highlights)}
     clock = layout.highlight("ClockHighlight")
     failures = []
-    popup_offset = None
     for scale in SCALES:
         s = float(scale)
         app = start_app(log_name="app-%s.log" % scale, QT_SCALE_FACTOR=scale)
@@ -184,28 +177,36 @@ def test_scaling(session, start_app, layout, tmp_path, keep_shot):
             failures.extend(last[0])
         left, top = last[1:]
 
-        # The clock circle's popup opens beside its circle: its corner less
-        # the photograph's, in logical pixels, is the same at every scale.
-        # The corner is the outer one where the popup's frame is placed, the
-        # client area's where the frame is left to the window manager (both
-        # in turn).
+        # The clock circle's popup opens beside its circle: its frame's
+        # corner less the photograph's, in logical pixels, is where the
+        # definition puts the clock panel from the photograph, at every
+        # scale. The popup is placed first with the frame expected and again
+        # once the window manager has framed it: the place is read when it
+        # is final, or last seen when the wait runs out.
         r = clock.rect
         x.move_pointer(int(left + (r.x + r.width // 2) * s), int(top + (r.y + r.height // 2) * s))
         popup = app.wait_window(clock.title)
-        client = x.wait("the popup's frame", lambda: x.frame_extents(popup)
-                        and x.client_rect(popup))
-        ext = x.frame_extents(popup)
-        offsets = (logical_offset(client.x - ext.left, client.y - ext.top, left, top, s)
-                   + logical_offset(client.x, client.y, left, top, s))
-        print("scale %s: popup at (%d, %d), logical offsets (outer, client) %s"
-              % (scale, client.x, client.y, offsets))
-        if popup_offset is None:
-            popup_offset = offsets
-        else:
-            def same(a, b):
-                return abs(a[0] - b[0]) <= 1 and abs(a[1] - b[1]) <= 1
-            if not (same(offsets[:2], popup_offset[:2]) or same(offsets[2:], popup_offset[2:])):
-                failures.append("scale %s: the popup is at %s, at scale 1 at %s"
-                                % (scale, offsets, popup_offset))
+        panel, board = layout.panels[clock.panel], layout.board
+        designed = (panel.x - board.x, panel.y - board.y)
+        seen = []
+
+        def placed():
+            client, ext = x.client_rect(popup), x.frame_extents(popup)
+            if client is None or ext is None:
+                return False
+            seen[:] = [((client.x - ext.left - left) / s, (client.y - ext.top - top) / s)]
+            # At scale 1 nothing is rounded and the place is exact; above
+            # it Qt rounds positions and frame margins to whole logical
+            # pixels, which leaves up to a physical pixel.
+            slack = 0 if s == 1 else 1 / s + 1e-9
+            return all(abs(got - want) <= slack for got, want in zip(seen[0], designed))
+        try:
+            x.wait("the popup at its place at scale %s" % scale, placed, 10)
+        except AssertionError:
+            failures.append("scale %s: the popup's frame stands at %s from the photograph, "
+                            "designed at %s" % (scale, seen and tuple(round(v, 2)
+                                                                      for v in seen[0]),
+                                                designed))
+        print("scale %s: popup frame at %s from the photograph" % (scale, seen))
         app.proc.stop()
     assert not failures, "\n".join(failures)
