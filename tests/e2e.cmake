@@ -1,16 +1,11 @@
 # End-to-end tests: the real program under a private Xvfb with openbox.
 #
-# Each tests/e2e/<name>.sh is one CTest case "e2e_<name>", called with the
-# program, the photograph it shows and a folder holding a stand-in driver
-# library that marks its own loading.
-#
-# With SETTINGS_E2E_PYTHON, each test function of tests/e2e/test_<file>.py
-# is one CTest case "e2e_<file>_<function>" ("e2e_<file>" where the two names
-# agree), run by Debian's Python (python3-xlib, python3-pyatspi,
-# python3-pytest) inside a D-Bus session of its own, and takes the place of
-# the script of the same name. These cases wait on X events and check more
-# than the scripts; they still show window-manager races of the program
-# (see README), so the test command keeps the scripts until those are fixed.
+# Each test function of tests/e2e/test_<file>.py is one CTest case
+# "e2e_<file>_<function>" ("e2e_<file>" where the two names agree), run by
+# Debian's Python (python3-xlib, python3-pyatspi, python3-pytest) inside a
+# D-Bus session of its own. A script tests/e2e/<name>.sh without such a file
+# is one case "e2e_<name>", called with the program, the photograph it shows
+# and a folder holding a stand-in driver library that marks its own loading.
 
 # The stand-in: every export, plus a constructor that writes to the file
 # named by NORVELDRV_MARKER when the library is loaded.
@@ -31,8 +26,6 @@ set(E2E_ENVIRONMENT
   "SETTINGS_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
   "SETTINGS_VERSION=${PROJECT_VERSION}")
 
-set(E2E_PY_FILES)
-if(SETTINGS_E2E_PYTHON)
 # The main window's layout, written at build time from its own definition:
 # the tests find circles, panels and buttons on the screen by these numbers.
 add_executable(e2e_layout ${CMAKE_CURRENT_SOURCE_DIR}/e2e/layout/LayoutDump.cpp)
@@ -70,13 +63,12 @@ foreach(file ${E2E_PY_FILES})
       ENVIRONMENT "${E2E_ENVIRONMENT}")
   endforeach()
 endforeach()
-endif()
 
 file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*.sh)
 list(FILTER E2E_SCRIPTS EXCLUDE REGEX ".*/lib\\.sh$")
 foreach(script ${E2E_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
-  if(SETTINGS_E2E_PYTHON AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/test_${name}.py)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/test_${name}.py)
     continue()
   endif()
   add_test(NAME e2e_${name}
