@@ -95,12 +95,17 @@ class App:
 
     def click(self, x=None, y=None, number=1):
         """A click as a hand makes it: the program has the press before the
-        release comes. (Both at once, the clicked circle pins its popup
-        only about two times in three.)"""
+        release comes. On a window that is not active openbox holds the
+        pointer, activates the window and only then hands the press on; a
+        release sent meanwhile is reported where the pointer is by the time
+        it is handed on, off the circle it was meant for."""
         if x is not None:
             self.x.move_pointer(x, y)
         self.x.button(True, number)
-        self.x.ping(self.main)
+        target = self.x.client_under_pointer() or self.main
+        self.x.wait("the clicked window active", lambda: self.x.active_window() == target, 10,
+                    self.failing)
+        self.x.ping(target)
         self.x.button(False, number)
 
     def key(self, *keys):
@@ -156,11 +161,16 @@ class App:
         """Un-maximises the main window, as its frame's button does; the
         program then fills the work area (of its monitor) with its frame."""
         x, wid = self.x, self.main
+        # openbox gives a maximised window a frame without borders, and sets
+        # the frame of the normal window after the state: until then the
+        # maximised client and frame still add up to the work area.
+        maximised_frame = x.frame_extents(wid)
         x.set_state(wid, False, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
         area = self.work_area(monitor)
         try:
             x.wait("the un-maximised main window filling the work area", lambda: not {
                 "MAXIMIZED_VERT", "MAXIMIZED_HORZ"} & x.net_wm_state(wid)
+                and x.frame_extents(wid) != maximised_frame
                 and x.frame_rect(wid) == area, 10)
         except AssertionError:
             raise AssertionError("un-maximised main window: frame %s, states %s, work area %s"

@@ -481,6 +481,24 @@ class XClient:
     def stacking(self):
         return list(self.prop(self.root, "_NET_CLIENT_LIST_STACKING") or [])
 
+    def client_under_pointer(self):
+        """The managed window (one with WM_STATE) under the pointer, frame
+        included, or None."""
+        def client_of(window):
+            if self.prop(window.id, "WM_STATE") is not None:
+                return window.id
+            try:
+                children = window.query_tree().children
+            except error.XError:
+                return None
+            for child in children:
+                found = client_of(child)
+                if found:
+                    return found
+            return None
+        child = self.root.query_pointer().child
+        return client_of(child) if child else None
+
     def active_window(self):
         value = self.prop(self.root, "_NET_ACTIVE_WINDOW", Xatom.WINDOW)
         return value[0] if value else None
