@@ -102,10 +102,8 @@ class App:
         if x is not None:
             self.x.move_pointer(x, y)
         self.x.button(True, number)
-        target = self.x.client_under_pointer() or self.main
-        self.x.wait("the clicked window active", lambda: self.x.active_window() == target, 10,
-                    self.failing)
-        self.x.ping(target)
+        self.x.wm_sync()
+        self.x.ping(self.x.client_under_pointer() or self.main)
         self.x.button(False, number)
 
     def key(self, *keys):
@@ -237,9 +235,19 @@ class App:
         self.click(client.right + ext.right - 8, client.y - ext.top // 2)
 
 
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    """Keeps each phase's report on the test, for fixtures to see whether
+    the test failed."""
+    outcome = yield
+    report = outcome.get_result()
+    setattr(item, "report_" + report.when, report)
+
+
 @pytest.fixture
-def start_app(session, layout, settings_exe):
-    """start_app(argv=None, **env): the program started in the session."""
+def start_app(request, session, layout, settings_exe):
+    """start_app(argv=None, **env): the program started in the session.
+    When the test fails, what the program wrote is printed with it."""
     started = []
 
     def start(argv=None, log_name="app.log", **env):
@@ -250,6 +258,10 @@ def start_app(session, layout, settings_exe):
     session.x.release_buttons()
     for proc in reversed(started):
         proc.stop()
+    report = getattr(request.node, "report_call", None)
+    if report is not None and report.failed:
+        for proc in started:
+            print("---- %s wrote:\n%s" % (os.path.basename(proc.log_path), proc.log()))
 
 
 @pytest.fixture

@@ -238,6 +238,8 @@ class XClient:
         self._spied = {}  # (window, property name) -> values read as they changed
         self._pongs = set()
         self._stamp = 0
+        self._wm_probe = None  # an unmapped window of ours, for wm_sync
+        self._wm_answers = 0
         # StructureNotify: Qt answers a ping on the root with that mask.
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask
                                     | X.PropertyChangeMask)
@@ -272,6 +274,9 @@ class XClient:
                 # A later client may be given the same id.
                 self._watched.discard(ev.window.id)
             elif ev.type == X.PropertyNotify:
+                if self._wm_probe is not None and ev.window.id == self._wm_probe.id:
+                    self._wm_answers += 1
+                    continue
                 key = (ev.window.id, self.d.get_atom_name(ev.atom))
                 if key in self._spied:
                     self._spied[key].append(self.prop(ev.window.id, key[1]))
@@ -329,6 +334,25 @@ class XClient:
         # A new list: an earlier program's window may have had the same id.
         self._spied[(wid, name)] = []
         return self._spied[(wid, name)]
+
+    def wm_sync(self, timeout=None):
+        """A round trip through the window manager: once it answers, it has
+        handled every event the server gave it before (a press it held the
+        pointer for, to activate a window, has been handed on). It is asked
+        for the frame extents of an unmapped window of ours."""
+        if self._wm_probe is None:
+            self._wm_probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
+                                                     event_mask=X.PropertyChangeMask)
+        self._wm_probe.delete_property(self.atom("_NET_FRAME_EXTENTS"))
+        self.d.sync()
+        self._drain()
+        before = self._wm_answers
+        ev = xevent.ClientMessage(
+            window=self._wm_probe, client_type=self.atom("_NET_REQUEST_FRAME_EXTENTS"),
+            data=(32, [0, 0, 0, 0, 0]))
+        self.root.send_event(ev, event_mask=X.SubstructureRedirectMask
+                             | X.SubstructureNotifyMask)
+        self.wait("the window manager's answer", lambda: self._wm_answers > before, timeout)
 
     def ping(self, wid, timeout=None):
         """A round trip through the program owning WID: once it answers, it
