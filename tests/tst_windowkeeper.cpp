@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include "TApplication.h"
 #include "WindowKeeper.h"
 #include "WindowPlacement.h"
+#include "XServerQuery.h"
 
 // A main window with a tool window (a popup) and a support window (the
 // instructions), each managed in its role.
@@ -56,6 +58,7 @@ private slots:
     void toolWindowComesBackFromMaximisedOrFullScreen_data();
     void toolWindowComesBackFromMaximisedOrFullScreen();
     void messageBoxIsCentredOverMainWindowWithFocus();
+    void windowPlacedByRuleGoesBackToItsPlaceAfterMaximise();
     void programScreenHoldsMainWindow();
 };
 
@@ -175,6 +178,42 @@ void tst_WindowKeeper::messageBoxIsCentredOverMainWindowWithFocus()
                             .arg(boxFrame.x()).arg(boxFrame.y()).arg(boxFrame.width())
                             .arg(boxFrame.height()).arg(offset.x()).arg(offset.y())));
     QVERIFY(boxActive);
+}
+
+// Un-maximised, a window manager puts a window back where it stood before,
+// which for a window placed by rule (the main window fills the work area)
+// may be a place taken before the real frame was known. The window goes
+// where its placing puts it instead.
+void tst_WindowKeeper::windowPlacedByRuleGoesBackToItsPlaceAfterMaximise()
+{
+    if (!XServerQuery::available())
+        QSKIP("needs an X server with a window manager");
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Placed"));
+    window.resize(400, 300);
+    const QPoint place(100, 120);
+    WindowKeeper::instance()->placeByFrame(&window, [&window, place] { moveFrame(&window, place); });
+    window.show();
+    QVERIFY(waitPlaced(&window));
+    const auto serverFrame = [&window]() -> QRect {
+        const auto client = XServerQuery::clientArea(&window);
+        const auto frame = XServerQuery::frameExtents(&window);
+        return client && frame ? client->marginsAdded(*frame) : QRect();
+    };
+    QTRY_COMPARE(serverFrame().topLeft(), place);
+
+    // Where the window manager will put it back: somewhere else.
+    QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("windowmove"), QString::number(window.winId()),
+                               QStringLiteral("300"), QStringLiteral("260")})
+            == 0);
+    QTRY_VERIFY(serverFrame().topLeft() != place && window.pos() != place);
+
+    window.setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(!XServerQuery::normalState(&window));
+    window.setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(XServerQuery::normalState(&window));
+    QTRY_COMPARE(serverFrame().topLeft(), place);
 }
 
 // On several monitors the program's windows belong to the screen that holds

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSet>
@@ -327,11 +328,21 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         placeWithRealFrame(*k);
         break;
-    case QEvent::WindowStateChange:
+    case QEvent::WindowStateChange: {
+        // Out of a maximised or full-screen state the window manager puts
+        // the window back where it stood before, which may be a place taken
+        // with the frame expected before the real one was known: a window
+        // placed by rule goes where its placing puts it with the frame it
+        // has now, the main window back to the work area.
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        if ((old & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            && !(window->windowState() & NotNormal) && !k->followMainWindow)
+            k->settled = false;
         placeWithRealFrame(*k);
         if (k->managed)
             reviewStatesSoon();
         break;
+    }
     default:
         break;
     }
