@@ -14,7 +14,8 @@ CLIENT = os.path.join(os.path.dirname(__file__), "atspi_client.py")
 def atspi(app, *args):
     r = subprocess.run([sys.executable, CLIENT, str(app.pid), *args], capture_output=True,
                        text=True, env=app.session.env)
-    assert r.returncode == 0, "atspi %s: %s" % (" ".join(args), r.stderr)
+    assert r.returncode == 0, "atspi %s: status %d, %r %r" % (" ".join(args), r.returncode,
+                                                             r.stdout, r.stderr)
     return r.stdout.splitlines()
 
 
