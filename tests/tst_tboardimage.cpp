@@ -7,7 +7,6 @@
 #include <QTest>
 
 #include <memory>
-#include <optional>
 
 #include "FormLoader.h"
 #include "HighlightTypes.h"
@@ -84,7 +83,6 @@ private slots:
     void centresOnParent_data();
     void centresOnParent();
     void centresOnOuterSizeOfMainWindow();
-    void centresAgainWhenTheWindowManagerChangesTheFrame();
     void homeRecordedOnceAtFirstPaint();
     void parentResizeRecentresAtNextPaint();
     void startTourWithoutFirstDoesNothing();
@@ -327,7 +325,10 @@ void tst_TBoardImage::centresOnParent()
 }
 
 // In a main window the panel's parent is the central widget; the panel
-// centres on the window's outer size, menu bar and frame included.
+// centres on the window's outer size, menu bar and frame included. openbox
+// drops a frame's borders on a maximise after the resize that called for
+// it: the panel stood centred on the old frame, a pixel or three off, and a
+// popup opened from its circles stood off with it.
 void tst_TBoardImage::centresOnOuterSizeOfMainWindow()
 {
     QMainWindow window;
@@ -344,39 +345,22 @@ void tst_TBoardImage::centresOnOuterSizeOfMainWindow()
     QVERIFY(client->height() < outer.height()); // the menu bar takes its share
     QTRY_COMPARE(board->pos(),
                  QPoint((outer.width() - 200) / 2, (outer.height() - 100) / 2));
-}
 
-// openbox drops a frame's borders on a maximise after the resize that called
-// for it: the panel stood centred on the old frame, a pixel or three off,
-// and a popup opened from its circles stood off with it.
-void tst_TBoardImage::centresAgainWhenTheWindowManagerChangesTheFrame()
-{
     if (!XServerQuery::available())
-        QSKIP("needs an X server with a window manager");
-    QMainWindow window;
-    window.menuBar()->addMenu(QStringLiteral("&File"));
-    auto *client = new QWidget(&window);
-    window.setCentralWidget(client);
-    auto *board = new TBoardImage(client);
-    board->setAutoSize(false);
-    board->setGeometry(5, 5, 200, 100);
-    window.resize(500, 400);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+        return; // the frame changes with the state only under a window manager
     QTRY_VERIFY(XServerQuery::frameExtents(&window));
     const QMargins normal = *XServerQuery::frameExtents(&window);
-
     window.setWindowState(Qt::WindowMaximized);
     QTRY_VERIFY(XServerQuery::frameExtents(&window) != normal);
-    const auto centred = [&]() -> std::optional<QPoint> {
+    const auto centred = [&window] {
         const auto area = XServerQuery::clientArea(&window);
         const auto frame = XServerQuery::frameExtents(&window);
         if (!area || !frame)
-            return std::nullopt;
+            return QPoint(-1, -1);
         const QSize outer = area->marginsAdded(*frame).size();
         return QPoint((outer.width() - 200) / 2, (outer.height() - 100) / 2);
     };
-    QTRY_COMPARE(board->pos(), centred().value_or(QPoint(-1, -1)));
+    QTRY_COMPARE(board->pos(), centred());
 }
 
 void tst_TBoardImage::homeRecordedOnceAtFirstPaint()
