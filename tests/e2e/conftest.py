@@ -116,9 +116,14 @@ class App:
     def said(self, title):
         """What the program's shown windows titled TITLE say, label by label,
         as a screen reader reads them (AT-SPI: the program must have been
-        started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)."""
-        r = subprocess.run([sys.executable, ATSPI_CLIENT, str(self.pid), "texts", title],
-                           capture_output=True, text=True, env=self.session.env)
+        started by start_accessible)."""
+        for attempt in range(2):
+            r = subprocess.run([sys.executable, ATSPI_CLIENT, str(self.pid), "texts", title],
+                               capture_output=True, text=True, env=self.session.env)
+            # Under load a reader has once been refused by the accessibility
+            # bus itself, before it asked the program anything: ask again.
+            if "Couldn't connect to accessibility bus" not in r.stderr:
+                break
         assert r.returncode == 0, "atspi texts %r: %s" % (title, r.stderr)
         return r.stdout
 
@@ -270,6 +275,19 @@ def start_app(session, layout, settings_exe):
     session.x.release_buttons()
     for proc in reversed(started):
         proc.stop()
+
+
+@pytest.fixture
+def start_accessible(session, start_app):
+    """start_app with the program open to screen readers (App.said). The
+    accessibility bus is started first: the program joins it at start-up,
+    rather than when the first reader starts it."""
+    def start(argv=None, **env):
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--reply-timeout=20000",
+                        "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                       env=session.env, capture_output=True, check=True)
+        return start_app(argv, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
+    return start
 
 
 @pytest.fixture

@@ -147,13 +147,12 @@ def test_export_fails(settings_exe, files, tmp_path, arguments, expected):
     assert not os.path.exists(argv[0]), "the failed export left %s" % argv[0]
 
 
-def start_guide(start_app, settings_exe, files, *argv):
+def start_guide(start_accessible, settings_exe, files, *argv):
     """The program with the test's home (a settings file named, when
-    given), its main window up; the screen reader's view is on, for the
-    message boxes."""
-    app = start_app([settings_exe, *map(str, argv)], HOME=str(files.home),
-                    XDG_CONFIG_HOME=str(files.home / ".config"),
-                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    given), its main window up; open to screen readers, for the message
+    boxes."""
+    app = start_accessible([settings_exe, *map(str, argv)], HOME=str(files.home),
+                           XDG_CONFIG_HOME=str(files.home / ".config"))
     app.wait_main()
     return app
 
@@ -171,6 +170,10 @@ def file_dialog(app, keys, title, name):
     x.type_text(str(name), env=app.session.env)
     app.key("Return")
     x.wait("the dialog %r closed" % title, lambda: not x.viewable(dialog), 10, app.failing)
+    # The name field's completion list holds the keyboard while it is up,
+    # and the dialog hides before it: a key typed meanwhile is lost.
+    x.wait("the dialog's completion list closed", lambda: not (
+        x.app_windows(app.pid) - set(x.clients())), 10, app.failing)
     return dialog
 
 
@@ -199,24 +202,24 @@ def answer_bad_file_box(app, files, dialog=None, keep_shot=None):
     app.answer_box(box, "Return")
 
 
-def test_file_on_command_line(start_app, settings_exe, files):
+def test_file_on_command_line(start_accessible, settings_exe, files):
     """Saved again, the file named on the command line reads the same."""
-    app = start_guide(start_app, settings_exe, files, files.no_cap)
+    app = start_guide(start_accessible, settings_exe, files, files.no_cap)
     app.close_instructions()
     assert_same_settings(NO_CAP, save_as(app, files, "started"))
 
 
-def test_open_dialog(start_app, settings_exe, files):
+def test_open_dialog(start_accessible, settings_exe, files):
     """File > Open Settings sets every option as the file says."""
-    app = start_guide(start_app, settings_exe, files, files.no_cap)
+    app = start_guide(start_accessible, settings_exe, files, files.no_cap)
     app.close_instructions()
     file_dialog(app, "ctrl+o", OPEN, files.fast)
     assert_same_settings(FAST, save_as(app, files, "opened"))
 
 
-def test_open_bad_file(start_app, settings_exe, files, keep_shot):
+def test_open_bad_file(start_accessible, settings_exe, files, keep_shot):
     """A bad file gives one message box and changes nothing."""
-    app = start_guide(start_app, settings_exe, files, files.fast)
+    app = start_guide(start_accessible, settings_exe, files, files.fast)
     app.close_instructions()
     dialog = file_dialog(app, "ctrl+o", OPEN, files.broken)
     answer_bad_file_box(app, files, dialog, keep_shot)
@@ -226,19 +229,19 @@ def test_open_bad_file(start_app, settings_exe, files, keep_shot):
         "after-bad.twinport", "broken.twinport", "fast.twinport"]
 
 
-def test_bad_file_on_command_line(start_app, settings_exe, files):
+def test_bad_file_on_command_line(start_accessible, settings_exe, files):
     """The guide starts with the factory settings and says why once its
     window is up."""
-    app = start_guide(start_app, settings_exe, files, files.broken)
+    app = start_guide(start_accessible, settings_exe, files, files.broken)
     answer_bad_file_box(app, files)
     app.close_instructions()
     assert_same_settings(FACTORY, save_as(app, files, "factory"))
 
 
-def test_about(start_app, settings_exe, files, keep_shot):
+def test_about(start_accessible, settings_exe, files, keep_shot):
     """Help > About from the keyboard; the program goes on after its box,
     until File > Exit."""
-    app = start_guide(start_app, settings_exe, files)
+    app = start_guide(start_accessible, settings_exe, files)
     app.close_instructions()
     app.open_menu(app.main, "h")
     app.key("a")

@@ -26,24 +26,24 @@ def could_not_save(path):
     return 'The setup sheet could not be saved as "%s".' % path
 
 
-def start_guide(start_app, **env):
+def start_guide(start_accessible, **env):
     """The program with its main window maximised and the instructions
     that open by themselves shown: after that nothing takes the keyboard
     from the dialog."""
     pytest.importorskip("pyatspi")
-    app = start_app(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
+    app = start_accessible(**env)
     app.wait_main()
     app.wait_window(guide.INSTRUCTIONS)
     return app
 
 
 @pytest.fixture
-def homeless(tmp_path, start_app, settings_exe):
+def homeless(tmp_path, start_accessible):
     """The program without a home folder, started in a folder of its own
     ("work"); returns it and that folder."""
     work = tmp_path / "work"
     work.mkdir()
-    return start_guide(start_app, cwd=str(work), HOME=None), work
+    return start_guide(start_accessible, cwd=str(work), HOME=None), work
 
 
 def export_as(app, name=None):
@@ -135,7 +135,7 @@ def can_set_immutable(folder):
     return True
 
 
-def test_read_only_folder(start_app, tmp_path, keep_shot):
+def test_read_only_folder(start_accessible, tmp_path, keep_shot):
     """The folder turns immutable (which stops the superuser too) when the
     finished sheet is to take the earlier one's name: the box gives the
     system's reason and the earlier sheet is whole."""
@@ -148,7 +148,7 @@ def test_read_only_folder(start_app, tmp_path, keep_shot):
     docs.mkdir(parents=True)
     sheet = docs / SHEET
     sheet.write_text("an earlier sheet")
-    app = start_guide(start_app, HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+    app = start_guide(start_accessible, HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
                       LD_PRELOAD=seam, RENAME_FAULT="immutable")
     dialog = export_as(app)
     answer(app, dialog, "already exists", "filewrite-replace-earlier", "y", keep_shot)
