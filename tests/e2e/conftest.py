@@ -281,11 +281,22 @@ def start_app(session, layout, settings_exe):
 def start_accessible(session, start_app):
     """start_app with the program open to screen readers (App.said). The
     accessibility bus is started first: the program joins it at start-up,
-    rather than when the first reader starts it."""
-    def start(argv=None, **env):
+    rather than when the first reader starts it. Its socket goes in a
+    folder of this session's own: without XDG_RUNTIME_DIR every bus of the
+    user shares one path in the home folder, and a test running beside this
+    one takes it over."""
+    def dbus(*args):
         subprocess.run(["dbus-send", "--session", "--print-reply", "--reply-timeout=20000",
-                        "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
-                       env=session.env, capture_output=True, check=True)
+                        *args], env=session.env, capture_output=True, check=True)
+
+    def start(argv=None, **env):
+        runtime = os.path.join(session.tmp, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        dbus("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.UpdateActivationEnvironment",
+             "dict:string:string:XDG_RUNTIME_DIR,%s,DISPLAY,%s" % (
+                 runtime, session.display_name))
+        dbus("--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
         return start_app(argv, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
     return start
 
