@@ -117,13 +117,8 @@ class App:
         """What the program's shown windows titled TITLE say, label by label,
         as a screen reader reads them (AT-SPI: the program must have been
         started by start_accessible)."""
-        for attempt in range(2):
-            r = subprocess.run([sys.executable, ATSPI_CLIENT, str(self.pid), "texts", title],
-                               capture_output=True, text=True, env=self.session.env)
-            # Under load a reader has once been refused by the accessibility
-            # bus itself, before it asked the program anything: ask again.
-            if "Couldn't connect to accessibility bus" not in r.stderr:
-                break
+        r = subprocess.run([sys.executable, ATSPI_CLIENT, str(self.pid), "texts", title],
+                           capture_output=True, text=True, env=self.session.env)
         assert r.returncode == 0, "atspi texts %r: %s" % (title, r.stderr)
         return r.stdout
 
