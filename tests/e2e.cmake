@@ -3,9 +3,8 @@
 # Each test function of tests/e2e/test_<file>.py is one CTest case
 # "e2e_<file>_<function>" ("e2e_<file>" where the two names agree), run by
 # Debian's Python (python3-xlib, python3-pyatspi, python3-pytest) inside a
-# D-Bus session of its own. A script tests/e2e/<name>.sh without such a file
-# is one case "e2e_<name>", called with the program, the photograph it shows
-# and a folder holding a stand-in driver library that marks its own loading.
+# D-Bus session of its own, told the program, the photograph it shows and a
+# folder holding a stand-in driver library that marks its own loading.
 
 # The stand-in: every export, plus a constructor that writes to the file
 # named by NORVELDRV_MARKER when the library is loaded.
@@ -62,21 +61,6 @@ foreach(file ${E2E_PY_FILES})
     set_tests_properties(${case} PROPERTIES TIMEOUT 180 LABELS e2e
       ENVIRONMENT "${E2E_ENVIRONMENT}")
   endforeach()
-endforeach()
-
-file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*.sh)
-list(FILTER E2E_SCRIPTS EXCLUDE REGEX ".*/lib\\.sh$")
-foreach(script ${E2E_SCRIPTS})
-  get_filename_component(name ${script} NAME_WE)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/test_${name}.py)
-    continue()
-  endif()
-  add_test(NAME e2e_${name}
-    COMMAND dbus-run-session -- bash ${script} $<TARGET_FILE:Settings>
-            ${PROJECT_SOURCE_DIR}/app/card.jpg
-            ${CMAKE_CURRENT_BINARY_DIR}/fixtures/marker)
-  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 180 LABELS e2e
-    ENVIRONMENT "${E2E_ENVIRONMENT}")
 endforeach()
 
 # The program as built with a damaged photograph: its resource "photo"

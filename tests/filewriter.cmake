@@ -10,7 +10,11 @@ if(TARGET tst_filewriter)
     ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/renamefault/RenameFault.c)
   target_link_libraries(tst_filewriter PRIVATE ${CMAKE_DL_LIBS})
 endif()
-if(TEST e2e_filewrite)
-  set_property(TEST e2e_filewrite APPEND PROPERTY
-    ENVIRONMENT "RENAME_FAULT_LIBRARY=$<TARGET_FILE:renamefault>")
-endif()
+# The end-to-end export cases (tests/e2e/test_filewrite.py), one a function.
+get_property(tests_here DIRECTORY PROPERTY TESTS)
+foreach(test ${tests_here})
+  if(test MATCHES "^e2e_filewrite_")
+    set_property(TEST ${test} APPEND PROPERTY
+      ENVIRONMENT "RENAME_FAULT_LIBRARY=$<TARGET_FILE:renamefault>")
+  endif()
+endforeach()

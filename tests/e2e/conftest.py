@@ -12,11 +12,14 @@ E2E_SHOTS=folder keeps screenshots of the scenarios that take them.
 """
 import os
 import subprocess
+import sys
 
 import pytest
 
 import guide
 import xsession
+
+ATSPI_CLIENT = os.path.join(os.path.dirname(__file__), "atspi_client.py")
 
 
 def _env(name):
@@ -92,6 +95,32 @@ class App:
                     self.failing)
         self.board = guide.Board(self.layout, self.x, self.main)
         return self.main
+
+    def wait_box(self, title, besides=None, timeout=20):
+        """A message box: the program's shown window titled TITLE other than
+        BESIDES (a dialog that shares its title). Once it is found the
+        program has also taken in all it was told before."""
+        box = self.x.wait("a box titled %r" % title, lambda: next(
+            (w for w in self.x.windows_titled(title) if w != besides), None), timeout,
+            self.failing)
+        self.x.ping(box)
+        return box
+
+    def answer_box(self, box, key):
+        """Answers a box with a key typed into it; returns once it is gone."""
+        self.x.focus(box)
+        self.key(key)
+        self.x.wait("the box answered with " + key, lambda: not self.x.viewable(box), 10,
+                    self.failing)
+
+    def said(self, title):
+        """What the program's shown windows titled TITLE say, label by label,
+        as a screen reader reads them (AT-SPI: the program must have been
+        started by start_accessible)."""
+        r = subprocess.run([sys.executable, ATSPI_CLIENT, str(self.pid), "texts", title],
+                           capture_output=True, text=True, env=self.session.env)
+        assert r.returncode == 0, "atspi texts %r: %s" % (title, r.stderr)
+        return r.stdout
 
     def click(self, x=None, y=None, number=1):
         """A click as a hand makes it: the program has the press before the
@@ -246,12 +275,13 @@ def pytest_runtest_makereport(item, call):
 
 @pytest.fixture
 def start_app(request, session, layout, settings_exe):
-    """start_app(argv=None, **env): the program started in the session.
-    When the test fails, what the program wrote is printed with it."""
+    """start_app(argv=None, cwd=None, **env): the program started in the
+    session (in folder CWD), with variables set, or unset where None. When
+    the test fails, what the program wrote is printed with it."""
     started = []
 
-    def start(argv=None, log_name="app.log", **env):
-        proc = session.start_app(argv or [settings_exe], log_name, **env)
+    def start(argv=None, log_name="app.log", cwd=None, **env):
+        proc = session.start_app(argv or [settings_exe], log_name, cwd, **env)
         started.append(proc)
         return App(session, layout, proc)
     yield start
@@ -262,6 +292,30 @@ def start_app(request, session, layout, settings_exe):
     if report is not None and report.failed:
         for proc in started:
             print("---- %s wrote:\n%s" % (os.path.basename(proc.log_path), proc.log()))
+
+
+@pytest.fixture
+def start_accessible(session, start_app):
+    """start_app with the program open to screen readers (App.said). The
+    accessibility bus is started first: the program joins it at start-up,
+    rather than when the first reader starts it. Its socket goes in a
+    folder of this session's own: without XDG_RUNTIME_DIR every bus of the
+    user shares one path in the home folder, and a test running beside this
+    one takes it over."""
+    def dbus(*args):
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--reply-timeout=20000",
+                        *args], env=session.env, capture_output=True, check=True)
+
+    def start(argv=None, **env):
+        runtime = os.path.join(session.tmp, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        dbus("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.UpdateActivationEnvironment",
+             "dict:string:string:XDG_RUNTIME_DIR,%s,DISPLAY,%s" % (
+                 runtime, session.display_name))
+        dbus("--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+        return start_app(argv, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
+    return start
 
 
 @pytest.fixture

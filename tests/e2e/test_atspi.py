@@ -19,9 +19,9 @@ def atspi(app, *args):
     return r.stdout.splitlines()
 
 
-def test_atspi(start_app, layout):
+def test_atspi(start_accessible, layout):
     pytest.importorskip("pyatspi")
-    app = start_app(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    app = start_accessible()
     app.wait_main()
     # The instructions open by themselves shortly after start-up; wait for
     # them so that they do not take the keyboard from the popup later.

@@ -97,12 +97,12 @@ class Image:
 class Process:
     """A program started in the background, its output in a log file."""
 
-    def __init__(self, argv, env, log_path, pass_fds=()):
+    def __init__(self, argv, env, log_path, pass_fds=(), cwd=None):
         self.argv = list(argv)
         self.log_path = log_path
         with open(log_path, "wb") as log:
             self.popen = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                          stderr=subprocess.STDOUT, pass_fds=pass_fds)
+                                          stderr=subprocess.STDOUT, pass_fds=pass_fds, cwd=cwd)
         self.pid = self.popen.pid
 
     def running(self):
@@ -199,19 +199,20 @@ class Session:
             text += chunk
         return text.decode().strip()
 
-    def start(self, argv, log_name, env=None, pass_fds=()):
-        proc = Process(argv, env or self.env, os.path.join(self.tmp, log_name), pass_fds)
+    def start(self, argv, log_name, env=None, pass_fds=(), cwd=None):
+        proc = Process(argv, env or self.env, os.path.join(self.tmp, log_name), pass_fds, cwd)
         self.processes.append(proc)
         return proc
 
-    def start_app(self, argv, log_name="app.log", **extra_env):
+    def start_app(self, argv, log_name="app.log", cwd=None, **extra_env):
+        """EXTRA_ENV: variables to set, or to unset where None."""
         env = dict(self.env, QT_QPA_PLATFORM="xcb")
         for name, value in extra_env.items():
             if value is None:
                 env.pop(name, None)
             else:
                 env[name] = value
-        return self.start(argv, log_name, env)
+        return self.start(argv, log_name, env, cwd=cwd)
 
     def close(self):
         try:
