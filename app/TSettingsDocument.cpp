@@ -142,24 +142,33 @@ void TSettingsDocument::ReportOpenFailure(const QString &fileName,
 
 void TSettingsDocument::OpenWithDialog(TMainForm *form)
 {
-    QFileDialog dialog(form, OpenTitle());
-    prepare(dialog, QStringLiteral("OpenSettingsDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(QFileInfo(DefaultPath(*form)).absolutePath());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    OpenAndReport(form, dialog.selectedFiles().constFirst());
+    QString fileName;
+    {
+        QFileDialog dialog(form, OpenTitle());
+        prepare(dialog, QStringLiteral("OpenSettingsDialog"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDirectory(QFileInfo(DefaultPath(*form)).absolutePath());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        fileName = dialog.selectedFiles().constFirst();
+    }
+    // The dialog is gone first: its file-name completion list may still be
+    // up when Return accepted it, holding the keyboard until it goes.
+    OpenAndReport(form, fileName);
 }
 
 void TSettingsDocument::SaveWithDialog(TMainForm *form)
 {
-    SaveFileDialog dialog(form, SaveTitle(), &reportSaveFailure);
-    prepare(dialog, QStringLiteral("SaveSettingsDialog"));
-    dialog.selectFile(DefaultPath(*form));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString fileName = dialog.selectedFiles().constFirst();
+    QString fileName;
+    {
+        SaveFileDialog dialog(form, SaveTitle(), &reportSaveFailure);
+        prepare(dialog, QStringLiteral("SaveSettingsDialog"));
+        dialog.selectFile(DefaultPath(*form));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        fileName = dialog.selectedFiles().constFirst();
+    } // as for opening: the dialog and its completion list go first
     QString error;
     if (!Save(*form, fileName, error))
         reportSaveFailure(fileName, error);

@@ -53,15 +53,19 @@ QString TSheetPrinting::DefaultPath(const TMainForm &form)
 
 void TSheetPrinting::ExportPdf(TMainForm *form)
 {
-    SaveFileDialog dialog(form, ExportTitle(), &TSheetPrinting::ReportFailure);
-    dialog.setObjectName(QStringLiteral("SetupSheetFileDialog"));
-    dialog.setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    dialog.selectFile(DefaultPath(*form));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    SavePdf(form, dialog.selectedFiles().constFirst());
+    QString fileName;
+    {
+        SaveFileDialog dialog(form, ExportTitle(), &TSheetPrinting::ReportFailure);
+        dialog.setObjectName(QStringLiteral("SetupSheetFileDialog"));
+        dialog.setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+        dialog.selectFile(DefaultPath(*form));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        fileName = dialog.selectedFiles().constFirst();
+    } // the dialog and its file-name completion list go before the sheet is written
+    SavePdf(form, fileName);
 }
 
 bool TSheetPrinting::SavePdf(TMainForm *form, const QString &fileName)
