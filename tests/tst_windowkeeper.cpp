@@ -59,6 +59,7 @@ private slots:
     void toolWindowComesBackFromMaximisedOrFullScreen();
     void messageBoxIsCentredOverMainWindowWithFocus();
     void windowPlacedByRuleGoesBackToItsPlaceAfterMaximise();
+    void frameChangedWhilePlacingPlacesWindowAgain();
     void programScreenHoldsMainWindow();
 };
 
@@ -214,6 +215,45 @@ void tst_WindowKeeper::windowPlacedByRuleGoesBackToItsPlaceAfterMaximise()
     window.setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(XServerQuery::normalState(&window));
     QTRY_COMPARE(serverFrame().topLeft(), place);
+}
+
+// openbox gives an un-maximised window its borders back just after its
+// state: the frame changes while the window is being placed by it, and the
+// window is then placed again by the new frame. Here the frame is changed
+// the way the window manager does, by the window's frame property, from
+// within the placing that settles the window.
+void tst_WindowKeeper::frameChangedWhilePlacingPlacesWindowAgain()
+{
+    if (!XServerQuery::available())
+        QSKIP("needs an X server with a window manager");
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Reframed"));
+    window.resize(400, 300);
+    const QPoint place(100, 120);
+    const QMargins changed(7, 31, 7, 9);
+    bool changeFrame = true;
+    WindowKeeper::instance()->placeByFrame(&window, [&] {
+        moveFrame(&window, place);
+        if (changeFrame && XServerQuery::mapped(&window) && XServerQuery::frameExtents(&window)) {
+            changeFrame = false;
+            QProcess::execute(QStringLiteral("xprop"),
+                              {QStringLiteral("-id"), QString::number(window.winId()),
+                               QStringLiteral("-f"), QStringLiteral("_NET_FRAME_EXTENTS"),
+                               QStringLiteral("32c"), QStringLiteral("-set"),
+                               QStringLiteral("_NET_FRAME_EXTENTS"),
+                               QStringLiteral("%1,%2,%3,%4")
+                                   .arg(changed.left())
+                                   .arg(changed.right())
+                                   .arg(changed.top())
+                                   .arg(changed.bottom())});
+        }
+    });
+    window.show();
+    QTRY_VERIFY(!changeFrame);
+    QCOMPARE(XServerQuery::frameExtents(&window), std::optional<QMargins>(changed));
+    QTRY_COMPARE(XServerQuery::clientArea(&window)->topLeft(),
+                 place + QPoint(changed.left(), changed.top()));
+    QVERIFY(WindowKeeper::instance()->isPlaced(&window));
 }
 
 // On several monitors the program's windows belong to the screen that holds

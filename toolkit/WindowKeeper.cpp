@@ -223,10 +223,14 @@ bool WindowKeeper::isPlaced(const QWidget *window) const
 void WindowKeeper::runPlace(Kept &k)
 {
     QWidget *window = k.window;
+    // The frame the placing goes by, taken before it runs: the window
+    // manager may change the frame meanwhile (openbox gives an un-maximised
+    // window its borders back just after its state), and the placing is due
+    // again when the news of that arrives.
+    k.frame = frameMargins(window);
     k.placing = true;
     k.place();
     k.placing = false;
-    k.frame = frameMargins(window);
     k.clientPos = window->geometry().topLeft();
     k.mainFrame = mainFrame();
     // Under a window manager the move is only asked for; one that changes
@@ -244,6 +248,10 @@ void WindowKeeper::runPlace(Kept &k)
 void WindowKeeper::placeWithRealFrame(Kept &k)
 {
     QWidget *window = k.window;
+    // Not again from within the placing: Qt sends a shown window's move and
+    // resize events while it asks for them.
+    if (k.placing)
+        return;
     if (!window || !k.place || !window->isVisible() || (window->windowState() & NotNormal)
         || !frameReported(window))
         return;
@@ -363,11 +371,9 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
         return false;
     }
     if (const auto mapped = XServerQuery::mappedWindow(eventType, message)) {
-        for (Kept &k : m_kept) {
-            if (!k.window || k.window->internalWinId() != WId(*mapped))
-                continue;
+        if (Kept *k = keptNative(*mapped)) {
             QMetaObject::invokeMethod(
-                this, [this, window = k.window] { if (window) frameChanged(window); },
+                this, [this, window = k->window] { if (window) frameChanged(window); },
                 Qt::QueuedConnection);
         }
         return false;
