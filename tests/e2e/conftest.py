@@ -39,19 +39,34 @@ def layout():
     return guide.Layout(_env("SETTINGS_E2E_LAYOUT"))
 
 
-@pytest.fixture(scope="module")
-def session(request, tmp_path_factory):
-    """A fresh Xvfb with openbox for the test function this run was given
-    (CTest runs one function a process), shared by its table of cases;
-    the screen from a "screen" mark, its monitors from a "monitors" mark."""
-    items = [i for i in request.session.items if i.module is request.module]
-    screen = items[0].get_closest_marker("screen") if items else None
-    monitors = items[0].get_closest_marker("monitors") if items else None
-    s = xsession.Session(tmp_path_factory.mktemp("x"),
-                         screen.args[0] if screen else "1280x1024x24",
-                         monitors.args if monitors else ())
-    yield s
-    s.close()
+@pytest.fixture(scope="session")
+def x_sessions(tmp_path_factory):
+    """The X session of the test function running now, started for its
+    first case and closed when the next function starts, or at the end."""
+    current = {}
+
+    def get(function, screen, monitors):
+        if current.get("function") is not function:
+            if current.get("session"):
+                current.pop("session").close()
+            current["function"] = function
+            current["session"] = xsession.Session(tmp_path_factory.mktemp("x"), screen, monitors)
+        return current["session"]
+    yield get
+    if current.get("session"):
+        current["session"].close()
+
+
+@pytest.fixture
+def session(request, x_sessions):
+    """A fresh Xvfb with openbox for each test function, shared by its table
+    of cases, as CTest runs them (one function a process), also when a whole
+    file is run at once: the screen from a "screen" mark (1280x1024
+    otherwise), its monitors from a "monitors" mark."""
+    screen = request.node.get_closest_marker("screen")
+    monitors = request.node.get_closest_marker("monitors")
+    return x_sessions(request.function, screen.args[0] if screen else "1280x1024x24",
+                      monitors.args if monitors else ())
 
 
 @pytest.fixture
