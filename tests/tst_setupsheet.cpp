@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QToolBar>
-#include <QLineEdit>
 #include <QPrinter>
 #include <QtTest>
 
@@ -42,6 +41,19 @@ QByteArray poppler(const QString &tool, const QStringList &arguments)
     }
     process.waitForFinished(60000);
     return process.readAllStandardOutput();
+}
+
+// The modal dialog of this class a menu entry opened, once it is up; null
+// when none came.
+template <class Dialog>
+Dialog *waitForModal()
+{
+    Dialog *dialog = nullptr;
+    runLoopUntil([&] {
+        dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        return dialog != nullptr;
+    });
+    return dialog;
 }
 
 QString simplified(const QByteArray &text)
@@ -641,11 +653,7 @@ void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName()
     QString directory;
     QStringList selected;
     QTimer::singleShot(0, form, [&] {
-        QFileDialog *dialog = nullptr;
-        runLoopUntil([&] {
-            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            return dialog != nullptr;
-        });
+        QFileDialog *dialog = waitForModal<QFileDialog>();
         if (!dialog)
             return;
         title = dialog->windowTitle();
@@ -713,11 +721,7 @@ void tst_SetupSheet::fileDialogRefusesSpecialFilesBeforeAskingToReplace()
     bool stayedOpen = false;
     QString question;
     QTimer::singleShot(0, form, [&] {
-        QFileDialog *dialog = nullptr;
-        runLoopUntil([&] {
-            dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            return dialog != nullptr;
-        });
+        QFileDialog *dialog = waitForModal<QFileDialog>();
         if (!dialog)
             return;
         found = true;
@@ -760,11 +764,8 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
     QMarginsF margins;
     bool previewClosedByEsc = false;
     QTimer::singleShot(0, form, [&] {
-        QPrintPreviewDialog *preview = nullptr;
-        if (!runLoopUntil([&] {
-                preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
-                return preview != nullptr;
-            }))
+        QPrintPreviewDialog *preview = waitForModal<QPrintPreviewDialog>();
+        if (!preview)
             return;
         previewTitle = preview->windowTitle();
         margins = preview->printer()->pageLayout().margins(QPageLayout::Point);
