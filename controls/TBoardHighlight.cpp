@@ -343,15 +343,10 @@ void TBoardHighlight::CMMouseLeave(TMessage &Message)
         return;
     if (FPopup && !FPinned) {
         WindowKeeper *keeper = WindowKeeper::instance();
-        if (keeper->pointerPlace(FPopup) != WindowKeeper::PointerPlace::Outside
-            || keeper->mouseButtonHeld()) {
+        if (keeper->pointerPlace(FPopup) != WindowKeeper::PointerPlace::Outside) {
             // The pointer went from the circle into the popup: hold it open
             // until the pointer leaves the popup. Straight onto its frame,
-            // the popup sees no leave of its own: the keeper tells it. On a
-            // busy machine this leave may come so late that the user already
-            // sizes or drags the popup by its frame, the pointer beyond it
-            // with a button held: the keeper tells once that has ended off
-            // the popup.
+            // the popup sees no leave of its own: the keeper tells it.
             FPopup->FCloseOnLeave = true;
             Pin();
             keeper->watchPointerLeaving(FPopup);

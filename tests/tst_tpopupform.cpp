@@ -47,7 +47,6 @@ private slots:
     void minimisingMainWindowTakesPinnedPopupAlong();
     void heldPopupFollowsDragByItsCaptionAndClosesAfterwards();
     void heldPopupReachedStraightOntoItsFrameCloses();
-    void heldPopupStaysWhileButtonHeldWhenCircleLeaveComesLate();
     void popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt_data();
     void popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt();
     void popupStaysOnScreenOfMainWindow_data();
@@ -719,37 +718,6 @@ void tst_TPopupForm::heldPopupReachedStraightOntoItsFrameCloses()
     QVERIFY(left.wait());
     QCOMPARE(left.first().at(0).value<QWidget *>(), popup);
     QVERIFY(!popup->isVisible());
-    QVERIFY(!f.clock->FLit);
-}
-
-// On a busy machine the circle's leave may be handled only once the user,
-// who went on into the popup, already sizes it by its bottom edge: the
-// pointer is beyond the popup with a button held, and the popup closed
-// under the user's hand. It stays until the button is let go off it.
-void tst_TPopupForm::heldPopupStaysWhileButtonHeldWhenCircleLeaveComesLate()
-{
-    if (!onX11())
-        QSKIP("needs the X server's pointer and button state");
-    HighlightFixture f;
-    QVERIFY(f.show());
-    TPopupForm *popup = open(f.clock);
-    QVERIFY(popup);
-    QVERIFY(waitPlaced(popup));
-    WindowKeeper *keeper = WindowKeeper::instance();
-
-    QVERIFY(pointerTo(awayFrom(popup)));
-    auto letGo = qScopeGuard([] { xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); });
-    QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    QTRY_VERIFY(keeper->mouseButtonHeld());
-    TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
-    f.clock->CMMouseLeave(leave);
-    QVERIFY(popup->isVisible());
-    QVERIFY(popup->FCloseOnLeave);
-    QVERIFY(keeper->isWatchingPointer(popup));
-
-    letGo.dismiss();
-    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    QTRY_VERIFY(!popup->isVisible());
     QVERIFY(!f.clock->FLit);
 }
 
