@@ -147,11 +147,20 @@ QSize TPopupForm::AdoptPanel(TRadioPanel *Panel, const QString &Caption)
 std::function<void()> TPopupForm::SizeFitter(QSize ClientSize)
 {
     auto sizedFrame = std::make_shared<QMargins>();
-    return [this, ClientSize, sizedFrame, sized = std::make_shared<bool>(false)] {
+    auto fitted = std::make_shared<QSize>();
+    return [this, ClientSize, sizedFrame, fitted] {
         const QMargins frame = frameMargins(this);
-        if (*sized && frame == *sizedFrame)
+        if (fitted->isValid() && frame == *sizedFrame) {
+            // The window manager may have given the window a size of its own
+            // (a maximise undone, whose restored size Qt has not heard of
+            // yet): every move asks for the size Qt has, so that is ours.
+            if (size() != *fitted) {
+                setMinimumSize(0, 0);
+                resize(*fitted);
+                setMinimumSize(*fitted);
+            }
             return;
-        *sized = true;
+        }
         *sizedFrame = frame;
         setMinimumSize(0, 0);
         if (ClientSize.isValid())
@@ -163,6 +172,7 @@ std::function<void()> TPopupForm::SizeFitter(QSize ClientSize)
             setOuterSize(this, qMax(outer.width(), PopupMinWidth),
                          qMax(outer.height(), PopupMinHeight));
         setMinimumSize(size());
+        *fitted = size();
     };
 }
 

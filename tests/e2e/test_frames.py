@@ -143,8 +143,8 @@ def test_popup_refuses_maximised(ready, layout, keep_shot):
     try:
         x.wait("the popup back to its size", lambda: back_to_normal(x, popup, frame), 10)
     except AssertionError:
-        raise AssertionError("the popup stayed maximised: %s, frame %s"
-                             % (x.net_wm_state(popup), x.frame_rect(popup)))
+        raise AssertionError("the popup not back to its frame %s: state %s, frame %s"
+                             % (frame, x.net_wm_state(popup), x.frame_rect(popup)))
 
 
 def test_popup_minimised_minimises_the_program(ready, layout, keep_shot):
