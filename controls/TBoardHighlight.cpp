@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -343,7 +344,15 @@ void TBoardHighlight::CMMouseLeave(TMessage &Message)
         return;
     if (FPopup && !FPinned) {
         WindowKeeper *keeper = WindowKeeper::instance();
-        if (keeper->pointerPlace(FPopup) != WindowKeeper::PointerPlace::Outside) {
+        // On a busy machine this leave may come so late that the user, gone
+        // on into the popup, already sizes or drags it by its frame, with
+        // the pointer beyond it and a button held. A button held on a
+        // circle is a click there instead, which decides for itself.
+        const bool heldOffCircles =
+            keeper->mouseButtonHeld()
+            && !hasClassName(QApplication::widgetAt(QCursor::pos()), "TBoardHighlight");
+        if (keeper->pointerPlace(FPopup) != WindowKeeper::PointerPlace::Outside
+            || heldOffCircles) {
             // The pointer went from the circle into the popup: hold it open
             // until the pointer leaves the popup. Straight onto its frame,
             // the popup sees no leave of its own: the keeper tells it.

@@ -439,9 +439,12 @@ void tst_TBoardHighlight::perform(HighlightFixture &f, const QString &step)
         return name == QLatin1String("proto0") ? f.proto0 : f.proto1;
     };
     TPopupForm *popup = HighlightFixture::popupOf(f.proto0);
+    // The pointer itself goes, not only Qt's events: the program reads the
+    // server's pointer to tell where it went, and a pointer left behind where
+    // a popup then opens would be taken as gone into the popup.
     if (step.startsWith(QLatin1String("in:"))) {
         TBoardHighlight *c = circleNamed(step.mid(3));
-        QTest::mouseMove(c, c->rect().center());
+        QCursor::setPos(c->mapToGlobal(c->rect().center()));
         QTRY_VERIFY(c->underMouse());
     } else if (step.startsWith(QLatin1String("click:"))) {
         TBoardHighlight *c = circleNamed(step.mid(6));
@@ -456,7 +459,7 @@ void tst_TBoardHighlight::perform(HighlightFixture &f, const QString &step)
         // mapped a moment later; a pointer moved there before that lands on
         // the photograph beneath.
         QVERIFY(waitPlaced(popup));
-        QTest::mouseMove(popup, QPoint(popup->width() / 2, 10));
+        QCursor::setPos(popup->mapToGlobal(QPoint(popup->width() / 2, 10)));
         QTRY_VERIFY(popup->underMouse());
     } else if (step == QLatin1String("off")) {
         QCursor::setPos(790, 590);

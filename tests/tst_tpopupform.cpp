@@ -47,6 +47,8 @@ private slots:
     void minimisingMainWindowTakesPinnedPopupAlong();
     void heldPopupFollowsDragByItsCaptionAndClosesAfterwards();
     void heldPopupReachedStraightOntoItsFrameCloses();
+    void circleLeaveHeardLateWithButtonHeld_data();
+    void circleLeaveHeardLateWithButtonHeld();
     void popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt_data();
     void popupShownAgainFollowsMovedMainWindowUnlessUserMovedIt();
     void popupStaysOnScreenOfMainWindow_data();
@@ -719,6 +721,52 @@ void tst_TPopupForm::heldPopupReachedStraightOntoItsFrameCloses()
     QCOMPARE(left.first().at(0).value<QWidget *>(), popup);
     QVERIFY(!popup->isVisible());
     QVERIFY(!f.clock->FLit);
+}
+
+// On a busy machine a circle may hear of the pointer's leave only once the
+// user, gone on into the popup, already sizes it by its bottom edge: the
+// pointer beyond the popup with a button held. The popup closed under the
+// user's hand; it stays until the button is let go off it. A button held on
+// a linked circle is a click there, which pins the popup once it is shown
+// again: the popup is not held for it.
+void tst_TPopupForm::circleLeaveHeardLateWithButtonHeld_data()
+{
+    QTest::addColumn<bool>("onLinkedCircle");
+    QTest::newRow("beyond the popup") << false;
+    QTest::newRow("on a linked circle") << true;
+}
+
+void tst_TPopupForm::circleLeaveHeardLateWithButtonHeld()
+{
+    QFETCH(bool, onLinkedCircle);
+    if (!onX11())
+        QSKIP("needs the X server's pointer and button state");
+    HighlightFixture f;
+    QVERIFY(f.show());
+    TBoardHighlight *circle = onLinkedCircle ? f.proto0 : f.clock;
+    TPopupForm *popup = open(circle);
+    QVERIFY(popup);
+    QVERIFY(waitPlaced(popup));
+    WindowKeeper *keeper = WindowKeeper::instance();
+
+    const QPoint target = onLinkedCircle ? f.proto1->mapToGlobal(f.proto1->rect().center())
+                                         : awayFrom(popup);
+    QVERIFY(pointerTo(target));
+    auto letGo = qScopeGuard([] { xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); });
+    QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    QTRY_VERIFY(keeper->mouseButtonHeld());
+    TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
+    circle->CMMouseLeave(leave);
+    QCOMPARE(popup->isVisible(), !onLinkedCircle);
+    QCOMPARE(popup->FCloseOnLeave, !onLinkedCircle);
+    QCOMPARE(keeper->isWatchingPointer(popup), !onLinkedCircle);
+
+    letGo.dismiss();
+    QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    if (!onLinkedCircle) {
+        QTRY_VERIFY(!popup->isVisible());
+        QVERIFY(!circle->FLit);
+    }
 }
 
 // A popup kept its first place after the main window moved, and covered
