@@ -560,6 +560,10 @@ void WindowKeeper::timerEvent(QTimerEvent *event)
 
 // A mouse button held means the user drags or sizes a window by its frame:
 // the window follows the pointer, so it has not left, whatever Qt thinks.
+// Nor has it come back: the window moves between the readings of the pointer
+// and of the window, which may then show the pointer in the client area for a
+// moment, and the window manager's grab keeps Qt's leave from telling when it
+// is off the window again.
 void WindowKeeper::checkPointerWatch()
 {
     QList<QPointer<QWidget>> left;
@@ -567,7 +571,7 @@ void WindowKeeper::checkPointerWatch()
     for (auto it = m_watched.begin(); it != m_watched.end();) {
         QWidget *window = *it;
         const PointerPlace place = pointerPlace(window);
-        if (!window || !window->isVisible() || place == PointerPlace::ClientArea) {
+        if (!window || !window->isVisible() || (place == PointerPlace::ClientArea && !held)) {
             it = m_watched.erase(it);
         } else if (place == PointerPlace::Outside && !held) {
             left << window;
