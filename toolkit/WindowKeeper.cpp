@@ -1,5 +1,7 @@
 #include "WindowKeeper.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
@@ -228,6 +230,7 @@ void WindowKeeper::runPlace(Kept &k)
     // window its borders back just after its state), and the placing is due
     // again when the news of that arrives.
     k.frame = frameMargins(window);
+    const QPoint before = window->geometry().topLeft();
     k.placing = true;
     k.place();
     k.placing = false;
@@ -236,9 +239,15 @@ void WindowKeeper::runPlace(Kept &k)
     // Under a window manager the move is only asked for; one that changes
     // nothing is not confirmed.
     k.requestPending = false;
+    k.askAgain = false;
     if (XServerQuery::available()) {
         const auto now = XServerQuery::clientArea(window);
         k.requestPending = !now || now->topLeft() != nativePosition(window, k.clientPos);
+        // Qt had the window where it goes, from the window manager's word
+        // on a state it left, while the server still moves it to where an
+        // earlier placing put it by the frame of that state: Qt sent no
+        // request, and the place is asked for again once that one arrives.
+        k.askAgain = k.requestPending && k.clientPos == before;
     }
 }
 
@@ -361,12 +370,30 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
 {
     if (const auto configured = XServerQuery::configured(eventType, message)) {
         for (Kept &k : m_kept) {
-            if (!k.window || !k.requestPending
-                || k.window->internalWinId() != WId(configured->window))
+            if (!k.window || k.window->internalWinId() != WId(configured->window))
                 continue;
             const QPoint asked = nativePosition(k.window, k.clientPos);
-            if ((configured->position - asked).manhattanLength() <= 2)
+            const QPoint off = configured->position - asked;
+            if (k.requestPending && off.manhattanLength() <= 2)
                 k.requestPending = false;
+            if (!k.askAgain)
+                continue;
+            k.askAgain = false;
+            const int slack = int(std::ceil(k.window->devicePixelRatio())) - 1;
+            if (qAbs(off.x()) <= slack && qAbs(off.y()) <= slack)
+                continue;
+            // Not the user's move: the place is asked for again once Qt has
+            // read this one, after this filter.
+            k.requestPending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this, window = k.window] {
+                    if (Kept *again = kept(window)) {
+                        again->settled = false;
+                        placeWithRealFrame(*again);
+                    }
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -504,6 +531,10 @@ WindowKeeper::PointerPlace WindowKeeper::pointerPlace(const QWidget *window) con
     if (!window || !window->isVisible())
         return PointerPlace::Outside;
     if (XServerQuery::available()) {
+        // A window just shown is still where it was made until the window
+        // manager maps it: the pointer there is on whatever lies beneath.
+        if (!XServerQuery::mapped(window))
+            return PointerPlace::Outside;
         // Where the window manager has the window now: Qt learns it only
         // after a move or resize has ended.
         const auto pointer = XServerQuery::pointer();

@@ -121,6 +121,9 @@ private:
         // The window manager has not yet confirmed the place asked for: the
         // moves it reports meanwhile are its own, not the user's.
         bool requestPending = false;
+        // Qt asked nothing of a window it took to be in place already, while
+        // the server still had an earlier request of ours on its way.
+        bool askAgain = false;
         // State
         Qt::WindowStates stateBeforeGroup;
         bool wentWithGroup = false;
