@@ -147,20 +147,11 @@ QSize TPopupForm::AdoptPanel(TRadioPanel *Panel, const QString &Caption)
 std::function<void()> TPopupForm::SizeFitter(QSize ClientSize)
 {
     auto sizedFrame = std::make_shared<QMargins>();
-    auto fitted = std::make_shared<QSize>();
-    return [this, ClientSize, sizedFrame, fitted] {
+    return [this, ClientSize, sizedFrame, sized = std::make_shared<bool>(false)] {
         const QMargins frame = frameMargins(this);
-        if (fitted->isValid() && frame == *sizedFrame) {
-            // The window manager may have given the window a size of its own
-            // (a maximise undone, whose restored size Qt has not heard of
-            // yet): every move asks for the size Qt has, so that is ours.
-            if (size() != *fitted) {
-                setMinimumSize(0, 0);
-                resize(*fitted);
-                setMinimumSize(*fitted);
-            }
+        if (*sized && frame == *sizedFrame)
             return;
-        }
+        *sized = true;
         *sizedFrame = frame;
         setMinimumSize(0, 0);
         if (ClientSize.isValid())
@@ -172,7 +163,6 @@ std::function<void()> TPopupForm::SizeFitter(QSize ClientSize)
             setOuterSize(this, qMax(outer.width(), PopupMinWidth),
                          qMax(outer.height(), PopupMinHeight));
         setMinimumSize(size());
-        *fitted = size();
     };
 }
 

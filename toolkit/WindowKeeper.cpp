@@ -219,7 +219,7 @@ void WindowKeeper::placeByFrame(QWidget *window, std::function<void()> place,
 bool WindowKeeper::isPlaced(const QWidget *window) const
 {
     const Kept *k = kept(window);
-    return k && k->place && k->settled;
+    return k && k->place && k->settled && !k->askAgain;
 }
 
 void WindowKeeper::runPlace(Kept &k)
@@ -277,9 +277,14 @@ void WindowKeeper::placeWithRealFrame(Kept &k)
         return;
     if (k.settled && (k.userMoved || frameMargins(window) == k.frame))
         return;
+    if (k.refusedStateSize.isValid() && window->size() == k.refusedStateSize)
+        return;
+    k.refusedStateSize = QSize();
     runPlace(k);
     k.settled = true;
-    emit placed(window);
+    // Placed once the request is on its way (see runPlace).
+    if (!k.askAgain)
+        emit placed(window);
 }
 
 void WindowKeeper::frameChanged(QWidget *window)
@@ -343,6 +348,12 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
         placeWithRealFrame(*k);
         break;
     case QEvent::Resize:
+        // A tool window is put back out of these states (reviewStates). Qt
+        // may take the size before the state, which the server has already.
+        if (k->role == Role::Tool
+            && ((window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                || (XServerQuery::available() && !XServerQuery::normalState(window))))
+            k->refusedStateSize = window->size();
         placeWithRealFrame(*k);
         break;
     case QEvent::WindowStateChange: {
@@ -380,18 +391,23 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
                 continue;
             k.askAgain = false;
             const int slack = int(std::ceil(k.window->devicePixelRatio())) - 1;
-            if (qAbs(off.x()) <= slack && qAbs(off.y()) <= slack)
-                continue;
+            const bool there = qAbs(off.x()) <= slack && qAbs(off.y()) <= slack;
             // Not the user's move: the place is asked for again once Qt has
             // read this one, after this filter.
-            k.requestPending = true;
+            if (!there)
+                k.requestPending = true;
             QMetaObject::invokeMethod(
                 this,
-                [this, window = k.window] {
-                    if (Kept *again = kept(window)) {
-                        again->settled = false;
-                        placeWithRealFrame(*again);
+                [this, window = k.window, there] {
+                    Kept *again = kept(window);
+                    if (!again)
+                        return;
+                    if (there) {
+                        emit placed(window);
+                        return;
                     }
+                    again->settled = false;
+                    placeWithRealFrame(*again);
                 },
                 Qt::QueuedConnection);
         }
