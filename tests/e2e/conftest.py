@@ -196,8 +196,21 @@ class App:
 
     def hover(self, highlight):
         """Moves the pointer onto a circle and returns its popup's window."""
-        self.x.move_pointer(*self.board.circle_centre(highlight))
-        return self.wait_window(highlight.title, 10)
+        x = self.x
+        centre = self.board.circle_centre(highlight)
+        x.move_pointer(*centre)
+        try:
+            return self.wait_window(highlight.title, 10)
+        except xsession.WaitTimeout:
+            under = x.client_under_pointer()
+            windows = ["%#x %s, state %s" % (w, "viewable" if x.viewable(w) else "unmapped",
+                                            sorted(x.net_wm_state(w)))
+                       for w in x.all_titled(highlight.title)]
+            raise AssertionError(
+                "no popup titled %r after the pointer went to %s (at %s now, over %r); main "
+                "frame %s; windows so titled: %s; open: %s" % (
+                    highlight.title, centre, x.pointer(), under and x.title(under),
+                    x.frame_rect(self.main), windows or "none", self.shown_popups()))
 
     def unmaximise(self, monitor=None):
         """Un-maximises the main window, as its frame's button does; the

@@ -413,9 +413,12 @@ class XClient:
     def shown(self, title):
         return bool(self.windows_titled(title))
 
-    def count_titled(self, title):
+    def all_titled(self, title):
         """Windows titled TITLE that exist, shown or hidden."""
-        return len(self._all_titled(self.root, title))
+        return self._all_titled(self.root, title)
+
+    def count_titled(self, title):
+        return len(self.all_titled(title))
 
     def _all_titled(self, parent, title):
         found = []
