@@ -230,6 +230,9 @@ class App:
         except AssertionError:
             raise AssertionError("un-maximised main window: frame %s, states %s, work area %s"
                                  % (x.frame_rect(wid), x.net_wm_state(wid), area))
+        # The program places its main window when it leaves the state: a
+        # move made before that is done would be undone by it.
+        x.settle(wid)
 
     def work_area(self, monitor=None):
         """The work area, within a monitor's rectangle when given."""
@@ -238,7 +241,7 @@ class App:
 
     def place_frame(self, wid, frame):
         """Moves and sizes a window's frame as a user would, and waits until
-        it stands there."""
+        it stands there and the program has answered the move."""
         x = self.x
         ext = x.frame_extents(wid)
         subprocess.run(["wmctrl", "-i", "-r", str(wid), "-e", "0,%d,%d,%d,%d" % (
@@ -249,6 +252,7 @@ class App:
         except AssertionError:
             raise AssertionError("window %#x: frame %s, expected %s" % (wid, x.frame_rect(wid),
                                                                       frame))
+        x.settle(wid)
 
     def wait_frame_at(self, wid, place, what):
         """Waits until a window's frame has its corner at PLACE; returns the

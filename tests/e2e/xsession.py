@@ -241,6 +241,7 @@ class XClient:
         self._stamp = 0
         self._wm_probe = None  # an unmapped window of ours, for wm_sync
         self._wm_answers = 0
+        self._configures = 0  # configure notifications seen, of any window
         # StructureNotify: Qt answers a ping on the root with that mask.
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.StructureNotifyMask
                                     | X.PropertyChangeMask)
@@ -281,6 +282,8 @@ class XClient:
                 key = (ev.window.id, self.d.get_atom_name(ev.atom))
                 if key in self._spied:
                     self._spied[key].append(self.prop(ev.window.id, key[1]))
+            elif ev.type == X.ConfigureNotify:
+                self._configures += 1
             elif ev.type == X.ClientMessage and ev.window.id == self.root.id:
                 fmt, data = ev.data
                 if fmt == 32 and data[0] == self.atom("_NET_WM_PING"):
@@ -365,6 +368,24 @@ class XClient:
             data=(32, [self.atom("_NET_WM_PING"), stamp, wid, 0, 0]))
         self.window(wid).send_event(ev, event_mask=X.NoEventMask)
         self.wait("the program's answer to a ping", lambda: stamp in self._pongs, timeout)
+
+    def settle(self, wid, timeout=None):
+        """Waits until the program owning WID and the window manager have
+        answered every change so far, and no window moved meanwhile: what
+        the program asks in answer to a move or a state (a window placed
+        again) has been done before the caller goes on. Two pings: what the
+        program queues while it reads the first it asks for before it reads
+        the second; the window manager, asked next, has then handled it."""
+        deadline = time.monotonic() + (timeout or TIMEOUT)
+        while True:
+            seen = self._configures
+            for _ in range(2):
+                self.ping(wid, max(deadline - time.monotonic(), 0.1))
+            self.wm_sync(max(deadline - time.monotonic(), 0.1))
+            if self._configures == seen:
+                return
+            if time.monotonic() >= deadline:
+                raise WaitTimeout("timed out waiting for the windows to settle")
 
     # ---- properties ------------------------------------------------------
 
