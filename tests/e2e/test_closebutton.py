@@ -2,5 +2,5 @@
 
 
 def test_closebutton(app):
-    app.close_box(app.main)
-    assert app.proc.wait_exit(10) == 0
+    app.user.close_box(app.main)
+    assert app.program.wait_exit(10) == 0

@@ -153,7 +153,7 @@ def start_guide(start_accessible, settings_exe, files, *argv):
     boxes."""
     app = start_accessible([settings_exe, *map(str, argv)], HOME=str(files.home),
                            XDG_CONFIG_HOME=str(files.home / ".config"))
-    app.wait_main()
+    app.windows.wait_main()
     return app
 
 
@@ -162,18 +162,18 @@ def file_dialog(app, keys, title, name):
     it; returns the dialog's window once it has closed."""
     x = app.x
     x.focus(app.main)
-    app.key(keys)
-    dialog = app.wait_window(title, 10)
+    app.user.key(keys)
+    dialog = app.windows.wait_window(title, 10)
     x.focus(dialog)
     # The name field holds a proposed name, selected or not: replace it.
-    app.key("ctrl+a")
-    x.type_text(str(name), env=app.session.env)
-    app.key("Return")
-    x.wait("the dialog %r closed" % title, lambda: not x.viewable(dialog), 10, app.failing)
+    app.user.key("ctrl+a")
+    app.user.type_text(str(name))
+    app.user.key("Return")
+    x.wait("the dialog %r closed" % title, lambda: not x.viewable(dialog), 10, app.program.failing)
     # The name field's completion list holds the keyboard while it is up,
     # and the dialog hides before it: a key typed meanwhile is lost.
     x.wait("the dialog's completion list closed", lambda: not (
-        x.app_windows(app.pid) - set(x.clients())), 10, app.failing)
+        x.app_windows(app.program.pid) - set(x.clients())), 10, app.program.failing)
     return dialog
 
 
@@ -191,28 +191,28 @@ def save_as(app, files, name):
 def answer_bad_file_box(app, files, dialog=None, keep_shot=None):
     """The one box about the broken file: it names the file and its bad
     line; Enter answers it."""
-    box = app.wait_box(OPEN, dialog)
+    box = app.windows.wait_box(OPEN, dialog)
     if keep_shot:
         keep_shot("configfile-bad-file", app.x.client_rect(box))
     boxes = [w for w in app.x.windows_titled(OPEN) if w != dialog]
     assert boxes == [box], "more than one box: %s" % boxes
-    said = app.said(OPEN)
+    said = app.reader.said(OPEN)
     assert 'The settings file "%s" could not be opened.' % files.broken in said, said
     assert BROKEN_LINE in said, said
-    app.answer_box(box, "Return")
+    app.user.answer_box(box, "Return")
 
 
 def test_file_on_command_line(start_accessible, settings_exe, files):
     """Saved again, the file named on the command line reads the same."""
     app = start_guide(start_accessible, settings_exe, files, files.no_cap)
-    app.close_instructions()
+    app.user.close_instructions()
     assert_same_settings(NO_CAP, save_as(app, files, "started"))
 
 
 def test_open_dialog(start_accessible, settings_exe, files):
     """File > Open Settings sets every option as the file says."""
     app = start_guide(start_accessible, settings_exe, files, files.no_cap)
-    app.close_instructions()
+    app.user.close_instructions()
     file_dialog(app, "ctrl+o", OPEN, files.fast)
     assert_same_settings(FAST, save_as(app, files, "opened"))
 
@@ -220,10 +220,10 @@ def test_open_dialog(start_accessible, settings_exe, files):
 def test_open_bad_file(start_accessible, settings_exe, files, keep_shot):
     """A bad file gives one message box and changes nothing."""
     app = start_guide(start_accessible, settings_exe, files, files.fast)
-    app.close_instructions()
+    app.user.close_instructions()
     dialog = file_dialog(app, "ctrl+o", OPEN, files.broken)
     answer_bad_file_box(app, files, dialog, keep_shot)
-    assert app.proc.running(), "the program ended"
+    assert app.program.running(), "the program ended"
     assert_same_settings(FAST, save_as(app, files, "after-bad"))
     assert sorted(os.listdir(files.docs)) == [
         "after-bad.twinport", "broken.twinport", "fast.twinport"]
@@ -234,7 +234,7 @@ def test_bad_file_on_command_line(start_accessible, settings_exe, files):
     window is up."""
     app = start_guide(start_accessible, settings_exe, files, files.broken)
     answer_bad_file_box(app, files)
-    app.close_instructions()
+    app.user.close_instructions()
     assert_same_settings(FACTORY, save_as(app, files, "factory"))
 
 
@@ -242,14 +242,14 @@ def test_about(start_accessible, settings_exe, files, keep_shot):
     """Help > About from the keyboard; the program goes on after its box,
     until File > Exit."""
     app = start_guide(start_accessible, settings_exe, files)
-    app.close_instructions()
-    app.open_menu(app.main, "h")
-    app.key("a")
-    about = app.wait_window(ABOUT, 10)
+    app.user.close_instructions()
+    app.user.open_menu(app.main, "h")
+    app.user.key("a")
+    about = app.windows.wait_window(ABOUT, 10)
     keep_shot("configfile-about", app.x.client_rect(about))
-    app.answer_box(about, "Return")
+    app.user.answer_box(about, "Return")
     app.x.wait_gone(ABOUT, 10)
-    assert app.proc.running(), "the program ended"
-    app.open_menu(app.main, "f")
-    app.key("e")
-    assert app.proc.wait_exit(10) == 0
+    assert app.program.running(), "the program ended"
+    app.user.open_menu(app.main, "f")
+    app.user.key("e")
+    assert app.program.wait_exit(10) == 0

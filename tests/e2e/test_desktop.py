@@ -23,8 +23,8 @@ def entry_key(key):
 def test_icons(start_app):
     # A user's own instance name would win over the program's.
     app = start_app(RESOURCE_NAME=None)
-    app.wait_main()
-    help_window = app.wait_window(guide.INSTRUCTIONS)
+    app.windows.wait_main()
+    help_window = app.windows.wait_window(guide.INSTRUCTIONS)
     for window in (app.main, help_window):
         sizes = app.x.icon_sizes(window)
         for want in (16, 32, 48):
@@ -65,5 +65,5 @@ def test_window_class(session, start_app, settings_exe, tmp_path, how):
         argv = [settings_exe, "-display", session.display_name]
         env["DISPLAY"] = None
     app = start_app(argv, **env)
-    main = app.wait_window(guide.MAIN)
+    main = app.windows.wait_window(guide.MAIN)
     assert app.x.wm_class(main) == (command, command)

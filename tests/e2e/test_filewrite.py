@@ -32,8 +32,8 @@ def start_guide(start_accessible, **env):
     from the dialog."""
     pytest.importorskip("pyatspi")
     app = start_accessible(**env)
-    app.wait_main()
-    app.wait_window(guide.INSTRUCTIONS)
+    app.windows.wait_main()
+    app.windows.wait_window(guide.INSTRUCTIONS)
     return app
 
 
@@ -50,25 +50,25 @@ def export_as(app, name=None):
     """File > Export Setup Sheet as PDF; types NAME over the proposed one
     when given, and accepts. Returns the dialog's window."""
     x = app.x
-    app.open_menu(app.main, "f")
-    app.key("d")
-    dialog = app.wait_window(EXPORT, 10)
+    app.user.open_menu(app.main, "f")
+    app.user.key("d")
+    dialog = app.windows.wait_window(EXPORT, 10)
     x.focus(dialog)
     if name is not None:
-        app.key("ctrl+a")
-        x.type_text(str(name), env=app.session.env)
-    app.key("Return")
+        app.user.key("ctrl+a")
+        app.user.type_text(str(name))
+    app.user.key("Return")
     return dialog
 
 
 def answer(app, dialog, text, shot, key, keep_shot):
     """Waits for the box besides the dialog, checks that it says TEXT,
     keeps a picture of it, answers it with KEY; returns all it said."""
-    box = app.wait_box(EXPORT, dialog)
-    said = app.said(EXPORT)
+    box = app.windows.wait_box(EXPORT, dialog)
+    said = app.reader.said(EXPORT)
     assert text in said, "the box said: %s" % said
     keep_shot(shot, app.x.client_rect(box))
-    app.answer_box(box, key)
+    app.user.answer_box(box, key)
     return said
 
 
@@ -76,7 +76,7 @@ def test_no_home(homeless):
     """The dialog proposes the sheet's name in the current folder."""
     app, work = homeless
     dialog = export_as(app)
-    app.x.wait("the dialog closed", lambda: not app.x.viewable(dialog), 10, app.failing)
+    app.x.wait("the dialog closed", lambda: not app.x.viewable(dialog), 10, app.program.failing)
     # The sheet is written before the program next reads its events.
     app.x.ping(app.main)
     sheet = work / SHEET
@@ -118,7 +118,7 @@ def test_refused(homeless, tmp_path, keep_shot, make, reason, shot):
     assert reason in said, "the box said: %s" % said
     assert app.x.viewable(dialog), "the dialog closed on a refused name"
     app.x.focus(dialog)
-    app.key("Escape")
+    app.user.key("Escape")
     app.x.wait_gone(EXPORT, 10)
     assert left_alone(), "%s changed: %s" % (path.name, os.listdir(work))
     assert os.listdir(work) == [path.name]

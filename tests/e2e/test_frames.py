@@ -11,45 +11,60 @@ import guide
 from xsession import Rect
 
 
-def open_popup_at(app, highlight, place, keep_shot, name):
-    popup = app.hover(highlight)
-    frame = app.wait_frame_at(popup, place, "'%s'" % highlight.title)
-    keep_shot("frames-" + name)
-    app.rest()
-    app.x.wait_gone(highlight.title, 10)
-    return frame
-
-
 def test_instructions_centred(app, keep_shot):
     x = app.x
-    help_window = app.wait_window(guide.INSTRUCTIONS)
+    help_window = app.windows.wait_window(guide.INSTRUCTIONS)
 
-    def offset():
-        main, box = x.frame_rect(app.main), x.frame_rect(help_window)
-        if main is None or box is None:
-            return None
-        return (2 * box.x + box.width - 2 * main.x - main.width,
-                2 * box.y + box.height - 2 * main.y - main.height)
-    try:
-        x.wait("the instructions centred over the main window",
-               lambda: (d := offset()) and abs(d[0]) <= 2 and abs(d[1]) <= 2)
-    except AssertionError:
-        raise AssertionError("the instructions' frame %s is off the main window's centre by %s"
-                             % (x.frame_rect(help_window), offset()))
+    x.wait("the instructions centred over the main window",
+           lambda: (d := app.windows.off_centre(help_window)) and max(map(abs, d)) <= 2,
+           seen=lambda: "the instructions' frame %s, off the main window's centre by %s" % (
+               x.frame_rect(help_window), app.windows.off_centre(help_window)))
     keep_shot("frames-instructions")
 
 
-def test_popup_at_place_maximised(ready, layout, keep_shot):
+# How a popup opens, and its option: hovered, an option's first circle;
+# pinned from the Settings menu; the tour's first step (the first option),
+# from the instructions' Start.
+OPENINGS = [("hover", "Communication Protocol"), ("hover", "Output Termination"),
+            ("hover", "Input Termination"), ("hover", "Clock Rate"), ("menu", "Clock Rate"),
+            ("tour", "Communication Protocol")]
+
+
+@pytest.mark.parametrize("how,title", OPENINGS, ids=[
+    "%s-%s" % (how, title.split()[0].lower()) for how, title in OPENINGS])
+def test_popup_at_place_maximised(app, layout, keep_shot, how, title):
     """Maximised, the panel's place is taken below the caption and menu
-    bars. A popup is placed when it is first made, so each case opens
-    another one."""
-    circle = layout.highlight("TermoutHighlight0")
-    place = ready.board.designed_place(circle.panel)
-    open_popup_at(ready, circle, place, keep_shot, "maximised")
+    bars, however the popup opens. A popup is placed when it is first made,
+    so each case opens another one."""
+    user = app.user
+    circle = layout.first_for(title)
+    if how == "tour":
+        app.x.focus(app.windows.wait_window(guide.INSTRUCTIONS))
+        user.key("Return")
+        popup = app.windows.wait_window(title, 10)
+    else:
+        user.close_instructions()
+        user.rest()
+        if how == "hover":
+            popup = user.hover(circle)
+        else:
+            user.choose_option(title)
+            popup = app.windows.wait_window(title, 10)
+    frame = app.windows.settled_frame(popup)
+    place = app.board.designed_place(circle.panel)
+    assert (frame.x, frame.y) == place, "%r (%s) stands at %s, designed at %s" % (
+        title, how, frame, place)
+    keep_shot("frames-%s-%s" % (how, title.split()[0].lower()))
+    if how == "hover":
+        user.rest()
+        app.x.wait_gone(title, 10)
 
 
 def test_unmaximised_fills_work_area(ready, keep_shot):
-    ready.unmaximise()
+    frame = ready.user.unmaximise()
+    area = ready.windows.work_area()
+    assert frame == area, "the un-maximised main window's frame is %s, the work area %s" % (
+        frame, area)
     keep_shot("frames-unmaximised")
 
 
@@ -68,26 +83,28 @@ FOLLOWING = [
                          ids=[c[0] for c in FOLLOWING])
 def test_popup_follows_main_window(ready, layout, keep_shot, name, main_frame, circle_name,
                                    where):
-    ready.unmaximise()
-    ready.place_frame(ready.main, main_frame)
-    ready.rest()
+    ready.user.unmaximise()
+    moved = ready.user.place_frame(ready.main, main_frame)
+    assert moved == main_frame, "the main window's frame is %s, put at %s" % (moved, main_frame)
+    ready.user.rest()
     circle = layout.highlight(circle_name)
     px, py = ready.board.designed_place(circle.panel)
     x = ready.x
-    popup = ready.hover(circle)
+    popup = ready.user.hover(circle)
+    frame = ready.windows.settled_frame(popup)
     area = x.work_area()
     if where == "place":
-        frame = ready.wait_frame_at(popup, (px, py), name)
+        expected = (px, py)
     elif where == "top":
         assert py < 0, "the popup's place (%d) is not above the screen" % py
-        frame = ready.wait_frame_at(popup, (px, 0), name)
+        expected = (px, 0)
     else:
-        frame = x.wait("%s: frame at x %d ending at %d" % (name, px, area.bottom),
-                       lambda: (f := x.frame_rect(popup)) and f.x == px
-                       and f.bottom == area.bottom and f, 10)
         assert py + frame.height > area.bottom, "the popup's place (%d) fits the screen" % py
+        expected = (px, area.bottom - frame.height)
+    assert (frame.x, frame.y) == expected, "%s: the popup's frame is %s, expected at %s" % (
+        name, frame, expected)
     keep_shot("frames-" + name)
-    ready.rest()
+    ready.user.rest()
     x.wait_gone(circle.title, 10)
 
 
@@ -97,8 +114,8 @@ def test_held_popup_left_through_frame(ready, layout, edge):
     edge, then away: the popup closes."""
     x = ready.x
     circle = layout.highlight("ClockHighlight")
-    popup = ready.hover(circle)
-    frame = ready.wait_frame_at(popup, ready.board.designed_place(circle.panel), "the popup")
+    popup = ready.user.hover(circle)
+    frame = ready.windows.settled_frame(popup)
     ext = x.frame_extents(popup)
     x.move_pointer(frame.x + frame.width // 2, frame.y + ext.top + 30)
     x.ping(ready.main)
@@ -109,23 +126,18 @@ def test_held_popup_left_through_frame(ready, layout, edge):
         x.move_pointer(frame.x + frame.width // 2, frame.bottom - (ext.bottom + 1) // 2)
     x.ping(ready.main)
     assert x.shown(circle.title), "moving onto the %s frame closed the popup" % edge
-    ready.rest()
+    ready.user.rest()
     x.wait_gone(circle.title, 10)
 
 
 def pinned_clock(app, layout):
-    """The clock popup, pinned from its Settings entry; its window and the
-    frame it has."""
-    x = app.x
-    circle = layout.highlight("ClockHighlight")
-    title = circle.title
-    app.choose_option(title)
-    popup = app.wait_window(title, 10)
-    app.rest()
-    frame = app.wait_frame_at(popup, app.board.designed_place(circle.panel), "the popup")
-    x.ping(app.main)
-    assert x.shown(title), "the pinned popup closed"
-    return popup, frame
+    """The clock popup, pinned from its Settings entry, the pointer at
+    rest; its window and the frame it settled in."""
+    title = layout.highlight("ClockHighlight").title
+    app.user.choose_option(title)
+    popup = app.windows.wait_window(title, 10)
+    app.user.rest()
+    return popup, app.windows.settled_frame(popup)
 
 
 def back_to_normal(x, popup, frame):
@@ -136,15 +148,13 @@ def back_to_normal(x, popup, frame):
 def test_popup_refuses_maximised(ready, layout, keep_shot):
     x = ready.x
     popup, frame = pinned_clock(ready, layout)
+    assert x.viewable(popup), "the pinned popup closed"
     states = x.spy(popup, "_NET_WM_STATE")
     x.set_state(popup, True, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
     # A maximising undone before it is read still shows as a change.
     x.wait("the window manager maximising the popup", lambda: states, 10)
-    try:
-        x.wait("the popup back to its size", lambda: back_to_normal(x, popup, frame), 10)
-    except AssertionError:
-        raise AssertionError("the popup not back to its frame %s: state %s, frame %s"
-                             % (frame, x.net_wm_state(popup), x.frame_rect(popup)))
+    x.wait("the popup back to its frame %s" % frame, lambda: back_to_normal(x, popup, frame),
+           10, seen=lambda: "state %s, frame %s" % (x.net_wm_state(popup), x.frame_rect(popup)))
 
 
 def test_popup_minimised_minimises_the_program(ready, layout, keep_shot):
@@ -154,6 +164,7 @@ def test_popup_minimised_minimises_the_program(ready, layout, keep_shot):
     x = ready.x
     main = ready.main
     popup, frame = pinned_clock(ready, layout)
+    assert x.viewable(popup), "the pinned popup closed"
     states = x.spy(popup, "_NET_WM_STATE")
     x.minimise(popup)
     x.wait("the window manager minimising the popup", lambda: states, 10)
@@ -165,10 +176,8 @@ def test_popup_minimised_minimises_the_program(ready, layout, keep_shot):
     x.wait("the main window back", lambda: x.viewable(main)
            and "HIDDEN" not in x.net_wm_state(main)
            and "MAXIMIZED_VERT" in x.net_wm_state(main), 10)
-    try:
-        x.wait("the popup back with it", lambda: back_to_normal(x, popup, frame), 10)
-    except AssertionError:
-        raise AssertionError("the popup did not come back: viewable %s, %s, frame %s (was %s)"
-                             % (x.viewable(popup), x.net_wm_state(popup),
-                                x.frame_rect(popup), frame))
+    x.wait("the popup back with it, in its frame %s" % frame,
+           lambda: back_to_normal(x, popup, frame), 10,
+           seen=lambda: "viewable %s, state %s, frame %s" % (
+               x.viewable(popup), x.net_wm_state(popup), x.frame_rect(popup)))
     keep_shot("frames-after-minimise")

@@ -9,8 +9,9 @@ from xsession import Rect
 def test_instructions_close_box(app, layout):
     """The instructions open by themselves; the close box only hides them,
     and starts no tour."""
-    app.close_instructions()
-    assert app.shown_popups() == [], "closing the instructions opened %s" % app.shown_popups()
+    app.user.close_instructions()
+    opened = app.windows.shown_popups()
+    assert opened == [], "closing the instructions opened %s" % opened
     app.x.ping(app.main)
     assert app.x.count_titled(layout.options[0]) == 0, "closing the instructions started the tour"
 
@@ -21,17 +22,17 @@ def test_hover_each_circle(ready, layout, keep_shot):
     x = ready.x
     seen = set()
     for circle in layout.highlights:
-        ready.rest()
-        popup = ready.hover(circle)
-        assert ready.shown_popups() == [circle.title], \
-            "hovering %s shows %s" % (circle.name, ready.shown_popups())
+        ready.user.rest()
+        popup = ready.user.hover(circle)
+        assert ready.windows.shown_popups() == [circle.title], \
+            "hovering %s shows %s" % (circle.name, ready.windows.shown_popups())
         count = x.count_titled(circle.title)
         assert count == 1, "%d windows titled %r after hovering %s" % (count, circle.title,
                                                                         circle.name)
         if circle.title not in seen:
             seen.add(circle.title)
             keep_shot("hover-" + circle.title.replace(" ", "-"), x.client_rect(popup))
-        ready.rest()
+        ready.user.rest()
         x.wait_gone(circle.title, 10)
 
 
@@ -40,18 +41,18 @@ def test_settings_menu(ready, layout, keep_shot):
     its popup pinned, choosing it again (now checked) closes it; one step
     down from the last entry wraps around to the first."""
     x = ready.x
-    menu = ready.open_menu(ready.main, "s")
+    menu = ready.user.open_menu(ready.main, "s")
     keep_shot("settings-menu")
     height = x.client_rect(menu).height
     n = len(layout.options)
     assert n * 16 <= height < (n + 1) * 30, "the Settings menu is %d high" % height
-    ready.key("Escape")
-    ready.wait_menu_closed(menu)
-    rest = ready.rest()
+    ready.user.key("Escape")
+    ready.windows.wait_menu_closed(menu)
+    rest = ready.user.rest()
     for title in layout.options:
-        ready.choose_option(title)
-        popup = ready.wait_window(title, 10)
-        assert ready.shown_popups() == [title]
+        ready.user.choose_option(title)
+        popup = ready.windows.wait_window(title, 10)
+        assert ready.windows.shown_popups() == [title]
         # Pinned: the pointer crossing the popup and leaving it changes
         # nothing.
         client = x.client_rect(popup)
@@ -59,13 +60,13 @@ def test_settings_menu(ready, layout, keep_shot):
         x.move_pointer(*rest)
         x.ping(ready.main)
         assert x.shown(title), "the pinned %r closed when the pointer left it" % title
-        ready.choose_option(title)
+        ready.user.choose_option(title)
         x.wait_gone(title, 10)
     # As many steps down as there are entries wrap around to the first.
-    menu = ready.open_menu(ready.main, "s")
-    ready.key(*["Down"] * n, "Return")
-    ready.wait_window(layout.options[0], 10)
-    assert ready.shown_popups() == [layout.options[0]]
+    menu = ready.user.open_menu(ready.main, "s")
+    ready.user.key(*["Down"] * n, "Return")
+    ready.windows.wait_window(layout.options[0], 10)
+    assert ready.windows.shown_popups() == [layout.options[0]]
 
 
 def test_clicked_circle_pins(ready, layout):
@@ -74,12 +75,12 @@ def test_clicked_circle_pins(ready, layout):
     arrived."""
     x = ready.x
     clock = layout.highlight("ClockHighlight")
-    ready.settle(ready.hover(clock), clock)
-    ready.click()
-    ready.rest()
+    ready.windows.settled_frame(ready.user.hover(clock))
+    ready.user.click()
+    ready.user.rest()
     other = layout.highlight("TermoutHighlight1")
-    ready.hover(other)
-    ready.rest()
+    ready.user.hover(other)
+    ready.user.rest()
     x.wait_gone(other.title, 10)
     assert x.shown(clock.title), "the pinned %r popup closed when the pointer left" % clock.title
 
@@ -90,24 +91,25 @@ def test_next_walks_options(ready, layout):
     x = ready.x
     options = layout.options
     current = options[-1]
-    ready.choose_option(current)
+    ready.user.choose_option(current)
     for step in range(len(options) + 1):
         following = options[step % len(options)]
-        popup = ready.wait_window(current, 10)
-        ready.press_button(popup, current, "NextButton")
-        ready.wait_window(following, 10)
+        popup = ready.windows.wait_window(current, 10)
+        ready.user.press_button(popup, current, "NextButton")
+        ready.windows.wait_window(following, 10)
         if following != current:
             x.wait_gone(current, 10)
-        ready.rest()
+        ready.user.rest()
         x.ping(ready.main)
-        assert ready.shown_popups() == [following], "after Next: %s" % ready.shown_popups()
+        shown = ready.windows.shown_popups()
+        assert shown == [following], "after Next: %s" % shown
         current = following
 
 
 def _pinned(app, title):
-    app.choose_option(title)
-    popup = app.wait_window(title, 10)
-    app.rest()
+    app.user.choose_option(title)
+    popup = app.windows.wait_window(title, 10)
+    app.user.rest()
     return popup
 
 
@@ -137,20 +139,16 @@ def test_protocol_choice_redraws(ready, layout, keep_shot):
     def kinds_are(want):
         seen[:] = _kinds(ready, points)
         return seen == want
-    try:
-        x.wait("RS-485 drawn as fitted", lambda: kinds_are(["base", "cap"]), 10)
-    except AssertionError:
-        raise AssertionError("RS-485 is not drawn as fitted at first: %s" % seen)
+    x.wait("RS-485 drawn as fitted at first", lambda: kinds_are(["base", "cap"]), 10,
+           seen=lambda: str(seen))
     keep_shot("protocol-rs485", x.client_rect(popup))
     # The focus goes to the panel itself; a click puts it into the combo
     # box's text field, and the Down arrow picks the next item.
     box = _screen_point(ready, popup, title, "ProtocolBox", (30, 10))
-    ready.click(*box)
-    ready.key("Down")
-    try:
-        x.wait("RS-422 drawn as fitted", lambda: kinds_are(["cap", "base"]), 10)
-    except AssertionError:
-        raise AssertionError("choosing RS-422 did not redraw the jumpers: %s" % seen)
+    ready.user.click(*box)
+    ready.user.key("Down")
+    x.wait("the jumpers redrawn with RS-422 fitted", lambda: kinds_are(["cap", "base"]), 10,
+           seen=lambda: str(seen))
     keep_shot("protocol-rs422", x.client_rect(popup))
 
 
@@ -168,20 +166,15 @@ def test_clock_jumper_steps(ready, layout, keep_shot):
     def kinds_are(want):
         seen[:] = _kinds(ready, points)
         return seen == want
-    try:
-        x.wait("the clock jumper at X1", lambda: kinds_are(["cap", "base"]), 10)
-    except AssertionError:
-        raise AssertionError("the clock jumper is not at X1 at first: %s" % seen)
+    x.wait("the clock jumper at X1 at first", lambda: kinds_are(["cap", "base"]), 10,
+           seen=lambda: str(seen))
     for n, (want, label) in enumerate([(["base", "cap"], "X4"), (["base", "base"], "open"),
                                        (["cap", "base"], "X1")], 1):
-        ready.click(*_screen_point(ready, popup, title, "ClockJumper", (21, 3)))
-        try:
-            x.wait("the clock jumper %s" % label, lambda: kinds_are(want), 10)
-        except AssertionError:
-            raise AssertionError("click %d on the clock jumper: %s, expected %s" % (n, seen,
-                                                                                   label))
+        ready.user.click(*_screen_point(ready, popup, title, "ClockJumper", (21, 3)))
+        x.wait("the clock jumper %s after click %d" % (label, n), lambda: kinds_are(want), 10,
+               seen=lambda: str(seen))
         keep_shot("clock-click%d-%s" % (n, label), x.client_rect(popup))
-    ready.rest()
+    ready.user.rest()
     x.ping(ready.main)
     assert x.shown(title), "the pinned clock popup closed"
-    assert ready.proc.running(), "the program ended during the guide"
+    assert ready.program.running(), "the program ended during the guide"

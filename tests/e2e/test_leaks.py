@@ -28,41 +28,41 @@ def test_leaks(start_app, layout, settings_exe):
         env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0%s" % (
             os.path.abspath(SUPPRESSIONS), ":" + extra if extra else "")
     app = start_app(**env)
-    app.wait_main(60)
+    app.windows.wait_main(60)
     x = app.x
     app.board.wait_origin()
 
     # The instructions come up over the photograph; close them from the
     # keyboard (openbox's Alt+F4) to uncover the circles.
-    help_window = app.wait_window(guide.INSTRUCTIONS, 60)
+    help_window = app.windows.wait_window(guide.INSTRUCTIONS, 60)
     x.focus(help_window)
-    app.key("alt+F4")
+    app.user.key("alt+F4")
     x.wait_gone(guide.INSTRUCTIONS, 20)
 
     circle = layout.highlight("ClockHighlight")
-    popup = app.hover(circle)
-    app.settle(popup, circle)
-    app.click()
-    app.press_button(popup, circle.title, "NextButton")
+    popup = app.user.hover(circle)
+    app.windows.settled_frame(popup)
+    app.user.click()
+    app.user.press_button(popup, circle.title, "NextButton")
     x.wait_gone(circle.title, 20)
     following = layout.options[(layout.options.index(circle.title) + 1) % len(layout.options)]
-    app.wait_window(following, 20)
+    app.windows.wait_window(following, 20)
 
     # The new popup has the keyboard in its option panel: Tab reaches the
     # combo box, Down chooses the next item.
-    app.key("Tab", "Down")
+    app.user.key("Tab", "Down")
 
-    app.open_menu(app.main, "h")
-    app.key("o")
-    app.wait_window(guide.INSTRUCTIONS, 30)
-    app.open_menu(app.main, "h")
-    app.key("t")
-    app.wait_window("Technical Support", 30)
+    app.user.open_menu(app.main, "h")
+    app.user.key("o")
+    app.windows.wait_window(guide.INSTRUCTIONS, 30)
+    app.user.open_menu(app.main, "h")
+    app.user.key("t")
+    app.windows.wait_window("Technical Support", 30)
 
     # File > Exit; the sanitizers' exit report is in the program's output.
-    app.open_menu(app.main, "f")
-    app.key("e")
-    status = app.proc.wait_exit(60)
-    log = app.proc.log()
+    app.user.open_menu(app.main, "f")
+    app.user.key("e")
+    status = app.program.wait_exit(60)
+    log = app.program.log()
     assert not re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:", log), log[-8000:]
     assert status == 0, "exit status %d: %s" % (status, log[-2000:])

@@ -10,7 +10,7 @@ import guide
 def test_in_front(start_app, keep_shot):
     app = start_app([os.environ["SETTINGS_DAMAGED_PHOTO"]])
     x = app.x
-    help_window = app.wait_window(guide.INSTRUCTIONS)
+    help_window = app.windows.wait_window(guide.INSTRUCTIONS)
 
     def box():
         # The program's window titled "Setup" that is not the main window
@@ -27,15 +27,12 @@ def test_in_front(start_app, keep_shot):
         return (box_window in stack and help_window in stack
                 and stack.index(box_window) > stack.index(help_window)
                 and x.active_window() == box_window)
-    try:
-        x.wait("the box above the instructions, with the focus", in_front, 10)
-    except AssertionError:
-        raise AssertionError("stacking %s, active %s: the box %#x is not above the "
-                             "instructions %#x" % ([hex(w) for w in x.stacking()],
-                                                   x.active_window(), box_window, help_window))
+    x.wait("the box %#x above the instructions %#x, with the focus" % (box_window, help_window),
+           in_front, 10, seen=lambda: "stacking %s, active %s" % (
+               [hex(w) for w in x.stacking()], x.active_window()))
     keep_shot("messagebox-in-front")
 
     # Enter, typed without aiming at any window, answers the box.
-    app.key("Return")
+    app.user.key("Return")
     x.wait("the box closed", lambda: not x.viewable(box_window), 10)
     assert x.shown(guide.INSTRUCTIONS), "the instructions closed too"

@@ -150,16 +150,16 @@ def test_scaling(session, start_app, layout, tmp_path, keep_shot):
     for scale in SCALES:
         s = float(scale)
         app = start_app(log_name="app-%s.log" % scale, QT_SCALE_FACTOR=scale)
-        app.wait_main()
+        app.windows.wait_main()
         x = app.x
         # The instructions open over the photograph: close them, and wait
         # until the screen no longer shows them where they stood, and the
         # program has handled what it was told meanwhile.
-        help_window = app.wait_window(guide.INSTRUCTIONS)
+        help_window = app.windows.wait_window(guide.INSTRUCTIONS)
         covered = x.frame_rect(help_window).intersect(x.client_rect(app.main))
         x.focus(help_window)
         before = x.grab(covered).data
-        app.key("alt+F4")
+        app.user.key("alt+F4")
         x.wait_gone(guide.INSTRUCTIONS, 10)
         x.wait("the uncovered photograph drawn", lambda: x.grab(covered).data != before, 10)
         x.ping(app.main)
@@ -185,7 +185,7 @@ def test_scaling(session, start_app, layout, tmp_path, keep_shot):
         # is final, or last seen when the wait runs out.
         r = clock.rect
         x.move_pointer(int(left + (r.x + r.width // 2) * s), int(top + (r.y + r.height // 2) * s))
-        popup = app.wait_window(clock.title)
+        popup = app.windows.wait_window(clock.title)
         panel, board = layout.panels[clock.panel], layout.board
         designed = (panel.x - board.x, panel.y - board.y)
         seen = []
@@ -208,5 +208,5 @@ def test_scaling(session, start_app, layout, tmp_path, keep_shot):
                                                                       for v in seen[0]),
                                                 designed))
         print("scale %s: popup frame at %s from the photograph" % (scale, seen))
-        app.proc.stop()
+        app.program.stop()
     assert not failures, "\n".join(failures)

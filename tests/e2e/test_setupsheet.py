@@ -23,7 +23,7 @@ def home(tmp_path):
 @pytest.fixture
 def sheet_app(start_app, home):
     app = start_app(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
-    app.wait_main()
+    app.windows.wait_main()
     return app
 
 
@@ -32,14 +32,14 @@ def choose_rs422(app, layout):
     click into its drop-down's text field and Down choose RS-422, whose
     jumper then shows its cap."""
     x = app.x
-    x.focus(app.wait_window(guide.INSTRUCTIONS))
-    app.key("Return")
+    x.focus(app.windows.wait_window(guide.INSTRUCTIONS))
+    app.user.key("Return")
     title = "Communication Protocol"
-    popup = app.wait_window(title, 10)
+    popup = app.windows.wait_window(title, 10)
     client = x.client_rect(popup)
     box = layout.component("ProtocolBox")
-    app.click(client.x + box.x + box.width // 3, client.y + box.y + box.height // 2)
-    app.key("Down")
+    app.user.click(client.x + box.x + box.width // 3, client.y + box.y + box.height // 2)
+    app.user.key("Down")
     jumper = layout.component("_422Jumper")
     point = (client.x + jumper.x + jumper.width // 2, client.y + jumper.y + jumper.height // 2)
     x.wait("RS-422 chosen in the popup",
@@ -54,15 +54,15 @@ def test_export_pdf(sheet_app, layout, home, keep_shot):
     choose_rs422(app, layout)
 
     # File > Export Setup Sheet as PDF from the keyboard: alt+f, then D.
-    app.open_menu(app.main, "f")
-    app.key("d")
-    dialog = app.wait_window(EXPORT, 10)
+    app.user.open_menu(app.main, "f")
+    app.user.key("d")
+    dialog = app.windows.wait_window(EXPORT, 10)
     x.focus(dialog)
     keep_shot("setupsheet-dialog", x.client_rect(dialog))
     # The name field holds the proposed name, selected or not: replace it.
-    app.key("ctrl+a")
-    x.type_text("typed-sheet", env=app.session.env)
-    app.key("Return")
+    app.user.key("ctrl+a")
+    app.user.type_text("typed-sheet")
+    app.user.key("Return")
     sheet = home / "Documents" / "typed-sheet.pdf"
     x.wait_gone(EXPORT, 10)
     # The sheet is written before the main window repaints where the
@@ -82,12 +82,12 @@ def test_export_pdf(sheet_app, layout, home, keep_shot):
 
 def test_print_preview(sheet_app, keep_shot):
     app, x = sheet_app, sheet_app.x
-    app.close_instructions()
+    app.user.close_instructions()
     x.focus(app.main)
-    app.key("ctrl+p")
-    preview = app.wait_window("Print Setup Sheet", 20)
+    app.user.key("ctrl+p")
+    preview = app.windows.wait_window("Print Setup Sheet", 20)
     keep_shot("setupsheet-preview", x.client_rect(preview))
     x.focus(preview)
-    app.key("Escape")
+    app.user.key("Escape")
     x.wait_gone("Print Setup Sheet", 10)
-    assert app.proc.running(), "the program ended"
+    assert app.program.running(), "the program ended"

@@ -11,6 +11,14 @@ PATCHES = [(20, 20), (300, 20), (560, 60), (30, 400), (300, 380), (540, 420), (2
 
 
 def test_startup(app, layout, tmp_path, keep_shot):
+    # The fixture waited for a frame as wide as the screen; the window
+    # manager is to hold it maximised too, filling the work area.
+    x = app.x
+    states = x.net_wm_state(app.main)
+    assert {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"} <= states, "the main window's states: %s" % (
+        sorted(states))
+    frame, area = app.windows.settled_frame(app.main), app.windows.work_area()
+    assert frame == area, "the main window's frame is %s, the work area %s" % (frame, area)
     for px, py in PATCHES:
         patch = Rect(px, py, 16, 16)
         assert all(not _overlap(patch, h.rect) for h in layout.highlights), \
@@ -25,22 +33,19 @@ def test_startup(app, layout, tmp_path, keep_shot):
         if origin is None:
             return False
         ox, oy = origin
-        app.x.grab().save(shot)
+        x.grab().save(shot)
         matches = sum(guide.block_difference(shot, ox + px, oy + py, reference, px, py, 16, 16)
                       <= 8 for px, py in PATCHES)
         found.update(origin=origin, matches=matches)
         # Windows opened over the photograph at start-up may hide a few.
         return matches >= len(PATCHES) - 2
-    try:
-        app.x.wait("the photograph on the screen", photo_shown, 60)
-    except AssertionError:
-        raise AssertionError("photograph not found: %s" % found)
+    x.wait("the photograph on the screen", photo_shown, 60, seen=lambda: str(found))
     keep_shot("startup")
 
     # File > Exit from the keyboard: the menu opens, "E" chooses Exit.
-    app.open_menu(app.main, "f")
-    app.key("e")
-    assert app.proc.wait_exit(10) == 0
+    app.user.open_menu(app.main, "f")
+    app.user.key("e")
+    assert app.program.wait_exit(10) == 0
 
 
 def _overlap(a, b):

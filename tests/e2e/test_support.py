@@ -16,11 +16,11 @@ TOUR = "Communication Protocol"  # the first option, where the tour starts
 def start_tour(app):
     """Start (Enter) on the instructions hides them and opens the first
     option's popup, pinned."""
-    help_window = app.wait_window(guide.INSTRUCTIONS)
+    help_window = app.windows.wait_window(guide.INSTRUCTIONS)
     app.x.focus(help_window)
-    app.key("Return")
+    app.user.key("Return")
     app.x.wait_gone(guide.INSTRUCTIONS, 10)
-    popup = app.wait_window(TOUR, 10)
+    popup = app.windows.wait_window(TOUR, 10)
     # The tour's popup takes the focus; clicks wait until it has it.
     app.x.wait("the tour's popup active", lambda: app.x.active_window() == popup, 10)
     return popup
@@ -30,7 +30,7 @@ def test_header_line(app, keep_shot):
     """One line of dark text centred at the top of the client area, below
     the menu bar (an exact reading is beyond pixels)."""
     x = app.x
-    app.wait_window(guide.INSTRUCTIONS)
+    app.windows.wait_window(guide.INSTRUCTIONS)
     found = {}
 
     def header():
@@ -54,10 +54,7 @@ def test_header_line(app, keep_shot):
                                                           width, height)))
         return (300 <= width <= 700 and 12 <= height <= 36 and found["top"] <= 8
                 and abs(left - right) <= 6 and found["pixels"] >= 500)
-    try:
-        x.wait("a centred header line", header, 20)
-    except AssertionError:
-        raise AssertionError("no centred header line: %s" % found)
+    x.wait("a centred header line", header, 20, seen=lambda: str(found))
     keep_shot("support-start")
 
 
@@ -67,13 +64,13 @@ def test_start_opens_tour_pinned(app, layout):
     have arrived."""
     x = app.x
     popup = start_tour(app)
-    rest = app.rest()
+    rest = app.user.rest()
     client = x.client_rect(popup)
     x.move_pointer(client.x + client.width // 2, client.bottom - 60)
     x.move_pointer(*rest)
     clock = layout.highlight("ClockHighlight")
-    app.hover(clock)
-    app.rest()
+    app.user.hover(clock)
+    app.user.rest()
     x.wait_gone(clock.title, 10)
     assert x.shown(TOUR), "the tour's popup closed when the pointer left it"
 
@@ -83,8 +80,8 @@ def test_tour_entry_checked(app, layout, keep_shot):
     others none. The check column is the strip left of the captions."""
     x = app.x
     start_tour(app)
-    app.rest()
-    menu = app.open_menu(app.main, "s")
+    app.user.rest()
+    menu = app.user.open_menu(app.main, "s")
     n = len(layout.options)
     marks = []
 
@@ -96,13 +93,11 @@ def test_tour_entry_checked(app, layout, keep_shot):
                     for i in range(n)]
         want = layout.options.index(TOUR)
         return marks[want] >= 5 and all(m == 0 for i, m in enumerate(marks) if i != want)
-    try:
-        x.wait("only the tour's entry checked", checked, 10)
-    except AssertionError:
-        raise AssertionError("check-mark pixels per Settings entry: %s" % marks)
+    x.wait("only the tour's entry checked", checked, 10,
+           seen=lambda: "check-mark pixels per Settings entry: %s" % marks)
     keep_shot("support-settings-menu")
-    app.key("Escape")
-    app.wait_menu_closed(menu)
+    app.user.key("Escape")
+    app.windows.wait_menu_closed(menu)
 
 
 def test_help_menu(app, layout, keep_shot):
@@ -110,20 +105,20 @@ def test_help_menu(app, layout, keep_shot):
     popup = start_tour(app)
     # Done closes the tour's popup first, so that Esc below has a tour to
     # start.
-    app.press_button(popup, TOUR, "DoneButton")
+    app.user.press_button(popup, TOUR, "DoneButton")
     x.wait_gone(TOUR, 10)
-    app.rest()
-    app.open_menu(app.main, "h")
-    app.key("o")
-    help_window = app.wait_window(guide.INSTRUCTIONS, 10)
+    app.user.rest()
+    app.user.open_menu(app.main, "h")
+    app.user.key("o")
+    help_window = app.windows.wait_window(guide.INSTRUCTIONS, 10)
     # Esc presses Start as Enter does (it is the window's cancel button too).
     x.focus(help_window)
-    app.key("Escape")
+    app.user.key("Escape")
     x.wait_gone(guide.INSTRUCTIONS, 10)
-    app.wait_window(TOUR, 10)
-    app.open_menu(app.main, "h")
-    app.key("t")
-    tech = app.wait_window("Technical Support", 10)
+    app.windows.wait_window(TOUR, 10)
+    app.user.open_menu(app.main, "h")
+    app.user.key("t")
+    tech = app.windows.wait_window("Technical Support", 10)
     keep_shot("support-technical", x.client_rect(tech))
 
 
@@ -147,11 +142,11 @@ def test_driver_never_loaded(session, start_app, tmp_path):
     app = start_app(NORVELDRV_MARKER=str(marker),
                     LD_LIBRARY_PATH=fixture + (":" + path if path else ""),
                     LD_DEBUG="files", LD_DEBUG_OUTPUT=str(trace))
-    app.wait_main()
+    app.windows.wait_main()
     start_tour(app)
-    app.open_menu(app.main, "f")
-    app.key("e")
-    assert app.proc.wait_exit(10) == 0
+    app.user.open_menu(app.main, "f")
+    app.user.key("e")
+    assert app.program.wait_exit(10) == 0
 
     assert not marker.exists(), "the driver library was loaded"
     traces = glob.glob(str(trace) + ".*")

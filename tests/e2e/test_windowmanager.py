@@ -12,14 +12,12 @@ PROTOCOL = "Communication Protocol"
 
 
 def popup_frame(app, circle):
-    """Hovers a circle and returns its popup and the frame it settled in
-    at its designed place (the main window maximised)."""
-    popup = app.hover(circle)
-    place = app.board.designed_place(circle.panel)
-    return popup, app.wait_frame_at(popup, place, "'%s'" % circle.title)
+    """Hovers a circle and returns its popup and the frame it settled in."""
+    popup = app.user.hover(circle)
+    return popup, app.windows.settled_frame(popup)
 
 
-def still_shown(app, title, what):
+def assert_still_shown(app, title, what):
     """Once the program has taken in every event so far, TITLE is open."""
     app.x.ping(app.main)
     assert app.x.shown(title), what
@@ -35,7 +33,7 @@ def test_held_popup_survives_drag(ready, layout, how):
     popup, frame = popup_frame(ready, circle)
     ext = x.frame_extents(popup)
     x.move_pointer(frame.x + frame.width // 2, frame.y + ext.top + 30)
-    still_shown(ready, circle.title, "moving into the popup closed it")
+    assert_still_shown(ready, circle.title, "moving into the popup closed it")
 
     def closed():
         return None if x.shown(circle.title) else "the popup closed"
@@ -61,7 +59,7 @@ def test_held_popup_survives_drag(ready, layout, how):
         if dragged():
             break
     x.wait("the window manager taking up the drag", dragged, 10, closed)
-    still_shown(ready, circle.title, "the popup closed as the drag began")
+    assert_still_shown(ready, circle.title, "the popup closed as the drag began")
     # On at a hand's pace, the program seeing the frame move as it goes.
     distance = frame.width + 60 if how == "move" else 150
     for d in range(i + 3, distance + 1, 3):
@@ -75,12 +73,13 @@ def test_held_popup_survives_drag(ready, layout, how):
         x.wait("the frame resized with the pointer",
                lambda: (f := x.frame_rect(popup)) and abs(f.bottom - frame.bottom - distance)
                <= 2, 10, closed)
-    still_shown(ready, circle.title, "the popup closed while the user dragged its frame")
+    assert_still_shown(ready, circle.title, "the popup closed while the user dragged its frame")
     x.button(False)
-    still_shown(ready, circle.title, "the popup closed as the button was released on its frame")
+    assert_still_shown(ready, circle.title,
+                       "the popup closed as the button was released on its frame")
     moved = x.frame_rect(popup)
     assert moved != frame, "the window manager did not %s the popup" % how
-    ready.rest()
+    ready.user.rest()
     x.wait_gone(circle.title, 10)
 
 
@@ -90,43 +89,46 @@ def test_held_popup_reached_onto_frame(ready, layout):
     circle onto the caption bar, and closes once the pointer leaves it."""
     x = ready.x
     circle = layout.highlight("ProtocolHighlight0")
-    popup = ready.hover(circle)
-    ready.settle(popup, circle)
-    ready.click()
-    ready.rest()
-    still_shown(ready, circle.title, "the clicked circle's popup closed")
+    popup = ready.user.hover(circle)
+    ready.windows.settled_frame(popup)
+    ready.user.click()
+    ready.user.rest()
+    assert_still_shown(ready, circle.title, "the clicked circle's popup closed")
     cx, cy = ready.board.circle_centre(circle)
     frame = x.wait("the popup's frame", lambda: x.frame_rect(popup))
     ext = x.frame_extents(popup)
     right = cx + circle.rect.width - circle.rect.width // 2
     target = Rect(right + 1, cy - ext.top // 2, frame.width, frame.height)
-    ready.place_frame(popup, target)
-    ready.press_button(popup, circle.title, "DoneButton")
+    moved = ready.user.place_frame(popup, target)
+    assert moved == target, "the popup's frame is %s, put at %s" % (moved, target)
+    ready.user.press_button(popup, circle.title, "DoneButton")
     x.wait_gone(circle.title, 10)
-    ready.rest()
+    ready.user.rest()
 
-    popup = ready.hover(circle)
-    frame = ready.wait_frame_at(popup, (target.x, target.y), "the popup the user moved")
+    popup = ready.user.hover(circle)
+    frame = ready.windows.settled_frame(popup)
+    assert (frame.x, frame.y) == (target.x, target.y), \
+        "the popup the user moved opened at %s, put at %s" % (frame, target)
     x.move_pointer(frame.x + 10, frame.y + ext.top // 2)
-    still_shown(ready, circle.title, "moving onto the caption bar closed the popup")
-    ready.rest()
+    assert_still_shown(ready, circle.title, "moving onto the caption bar closed the popup")
+    ready.user.rest()
     x.wait_gone(circle.title, 10)
 
 
 def open_tour(app):
     """The first step of the guided tour, started from the instructions."""
-    app.x.focus(app.wait_window(guide.INSTRUCTIONS))
-    app.key("Return")
+    app.x.focus(app.windows.wait_window(guide.INSTRUCTIONS))
+    app.user.key("Return")
     app.x.wait_gone(guide.INSTRUCTIONS, 10)
-    return app.wait_window(app.layout.options[0], 10), app.layout.options[0]
+    return app.windows.wait_window(app.layout.options[0], 10), app.layout.options[0]
 
 
 def pinned_clock(app):
-    app.close_instructions()
-    app.rest()
+    app.user.close_instructions()
+    app.user.rest()
     title = app.layout.highlight("ClockHighlight").title
-    app.choose_option(title)
-    return app.wait_window(title, 10), title
+    app.user.choose_option(title)
+    return app.windows.wait_window(title, 10), title
 
 
 @pytest.mark.parametrize("opened", ["pinned", "tour"])
@@ -136,21 +138,16 @@ def test_minimise_with_popup_open(app, opened):
     x = app.x
     popup, title = pinned_clock(app) if opened == "pinned" else open_tour(app)
     # As a user would, minimise once the popup stands at its place.
-    circle = app.layout.first_for(title)
-    app.wait_frame_at(popup, app.board.designed_place(circle.panel), "the popup")
-    x.ping(app.main)
+    app.windows.settled_frame(popup)
     main_states = x.spy(app.main, "WM_STATE")
     popup_states = x.spy(popup, "WM_STATE")
     x.minimise(app.main)
     iconic = 3
-    try:
-        x.wait("the main window and the popup minimised",
-               lambda: x.icccm_state(app.main) == iconic and not x.viewable(app.main)
-               and not x.viewable(popup), 10)
-    except AssertionError:
-        raise AssertionError("minimised: main WM_STATE %s (seen %s), viewable %s; popup "
-                             "WM_STATE %s (seen %s), viewable %s" % (
-                                 x.icccm_state(app.main), main_states, x.viewable(app.main),
+    x.wait("the main window and the popup minimised",
+           lambda: x.icccm_state(app.main) == iconic and not x.viewable(app.main)
+           and not x.viewable(popup), 10,
+           seen=lambda: "main WM_STATE %s (seen %s), viewable %s; popup WM_STATE %s (seen "
+           "%s), viewable %s" % (x.icccm_state(app.main), main_states, x.viewable(app.main),
                                  x.icccm_state(popup), popup_states, x.viewable(popup)))
     x.ping(app.main)
     x.ping(app.main)
@@ -178,43 +175,37 @@ def test_messagebox_centred_over_main(ready, layout, keep_shot):
     popup with the focus."""
     app = ready
     x = app.x
-    app.unmaximise()
-    app.place_frame(app.main, Rect(20, 30, 702, 525))
+    app.user.unmaximise()
+    main_frame = Rect(20, 30, 702, 525)
+    moved = app.user.place_frame(app.main, main_frame)
+    assert moved == main_frame, "the main window's frame is %s, put at %s" % (moved, main_frame)
     clock = layout.highlight("ClockHighlight").title
-    app.rest()
-    app.choose_option(clock)
-    popup = app.wait_window(clock, 10)
+    app.user.rest()
+    app.user.choose_option(clock)
+    popup = app.windows.wait_window(clock, 10)
 
     about = "About Twinport Settings"
-    app.open_menu(app.main, "h")
-    app.key("a")
+    app.user.open_menu(app.main, "h")
+    app.user.key("a")
     try:
-        box = app.wait_window(about, 20)
+        box = app.windows.wait_window(about, 20)
     except AssertionError:
         keep_shot("messagebox-missing")
         raise AssertionError("no message box; the program's windows: %s" % (
-            [(hex(w), x.title(w), str(x.client_rect(w))) for w in x.app_windows(app.pid)]))
+            [(hex(w), x.title(w), str(x.client_rect(w))) for w in x.app_windows(app.program.pid)]))
     keep_shot("messagebox-centred")
 
-    def offset():
-        main, b = x.frame_rect(app.main), x.frame_rect(box)
-        if main is None or b is None:
-            return None
-        return (2 * b.x + b.width - 2 * main.x - main.width,
-                2 * b.y + b.height - 2 * main.y - main.height)
-    try:
-        x.wait("the box centred over the main window",
-               lambda: (d := offset()) and abs(d[0]) <= 2 and abs(d[1]) <= 2, 10)
-    except AssertionError:
-        raise AssertionError("the box's frame %s is off the main window's (%s) centre by %s"
-                             % (x.frame_rect(box), x.frame_rect(app.main), offset()))
+    x.wait("the box centred over the main window",
+           lambda: (d := app.windows.off_centre(box)) and max(map(abs, d)) <= 2, 10,
+           seen=lambda: "the box's frame %s, off the main window's (%s) centre by %s" % (
+               x.frame_rect(box), x.frame_rect(app.main), app.windows.off_centre(box)))
 
     def in_front():
         stack = x.stacking()
         return (box in stack and popup in stack and stack.index(box) > stack.index(popup)
                 and x.active_window() == box)
     x.wait("the box above the popup, with the focus", in_front, 10)
-    app.key("Return")
+    app.user.key("Return")
     x.wait("the box answered", lambda: not x.viewable(box), 10)
 
 
@@ -229,28 +220,33 @@ def test_popup_after_main_moved(ready, layout, moved_by_user):
     circle = layout.highlight("ProtocolHighlight1")
     popup, frame = popup_frame(ready, circle)
     if moved_by_user:
-        ready.click()
-        ready.rest()
+        ready.user.click()
+        ready.user.rest()
         user = Rect(300, 200, frame.width, frame.height)
-        ready.place_frame(popup, user)
-        ready.press_button(popup, circle.title, "DoneButton")
+        moved = ready.user.place_frame(popup, user)
+        assert moved == user, "the popup's frame is %s, put at %s" % (moved, user)
+        ready.user.press_button(popup, circle.title, "DoneButton")
     else:
-        ready.rest()
+        ready.user.rest()
     x.wait_gone(circle.title, 10)
 
-    ready.unmaximise()
-    ready.place_frame(ready.main, Rect(520, 380, 702, 525))
-    ready.rest()
-    popup = ready.hover(circle)
+    ready.user.unmaximise()
+    main_frame = Rect(520, 380, 702, 525)
+    moved = ready.user.place_frame(ready.main, main_frame)
+    assert moved == main_frame, "the main window's frame is %s, put at %s" % (moved, main_frame)
+    ready.user.rest()
+    popup = ready.user.hover(circle)
+    frame = ready.windows.settled_frame(popup)
     if moved_by_user:
-        ready.wait_frame_at(popup, (user.x, user.y), "the popup the user moved")
+        assert (frame.x, frame.y) == (user.x, user.y), \
+            "the popup the user moved opened at %s, put at %s" % (frame, user)
         return
     px, py = ready.board.designed_place(circle.panel)
     area = x.work_area()
-    size = x.wait("the popup's frame", lambda: x.frame_rect(popup))
-    place = (min(max(px, area.x), area.right - size.width),
-             min(max(py, area.y), area.bottom - size.height))
-    ready.wait_frame_at(popup, place, "the popup placed again")
+    place = (min(max(px, area.x), area.right - frame.width),
+             min(max(py, area.y), area.bottom - frame.height))
+    assert (frame.x, frame.y) == place, "the popup placed again stands at %s, expected at %s" % (
+        frame, place)
 
 
 MONITORS = [Rect(0, 0, 1280, 1024), Rect(1280, 0, 1280, 1024)]
@@ -267,18 +263,22 @@ def test_second_monitor(start_app, layout, circle_name, main_frame):
     circle there, pulled onto that monitor where it would leave it, never
     onto the first one."""
     app = start_app()
-    app.wait_main(width=MONITORS[0].width)
-    app.close_instructions()
-    x = app.x
-    app.unmaximise(MONITORS[0])
-    app.place_frame(app.main, main_frame)
-    app.rest()
+    app.windows.wait_main(width=MONITORS[0].width)
+    app.user.close_instructions()
+    unmaximised = app.user.unmaximise()
+    area = app.windows.work_area(MONITORS[0])
+    assert unmaximised == area, "the un-maximised main window's frame is %s, the first " \
+        "monitor's work area %s" % (unmaximised, area)
+    moved = app.user.place_frame(app.main, main_frame)
+    assert moved == main_frame, "the main window's frame is %s, put at %s" % (moved, main_frame)
+    app.user.rest()
     circle = layout.highlight(circle_name)
-    popup = app.hover(circle)
+    popup = app.user.hover(circle)
+    frame = app.windows.settled_frame(popup)
     px, py = app.board.designed_place(circle.panel)
-    area = app.work_area(MONITORS[1])
-    size = x.wait("the popup's frame", lambda: x.frame_rect(popup))
-    place = (min(max(px, area.x), area.right - size.width),
-             min(max(py, area.y), area.bottom - size.height))
-    frame = app.wait_frame_at(popup, place, "the popup on the second monitor")
+    area = app.windows.work_area(MONITORS[1])
+    place = (min(max(px, area.x), area.right - frame.width),
+             min(max(py, area.y), area.bottom - frame.height))
+    assert (frame.x, frame.y) == place, "the popup on the second monitor stands at %s, " \
+        "expected at %s" % (frame, place)
     assert frame.x >= MONITORS[1].x

@@ -23,8 +23,18 @@ from Xlib.protocol import event as xevent
 TIMEOUT = float(os.environ.get("SETTINGS_E2E_TIMEOUT", "30"))
 
 
+def run(argv, env=None, timeout=None, **options):
+    """Runs a helper program (xrandr, xdotool...) to its end; one that
+    hangs fails naming it."""
+    try:
+        return subprocess.run(argv, env=env, timeout=timeout or TIMEOUT, **options)
+    except subprocess.TimeoutExpired:
+        raise WaitTimeout("timed out waiting for %s to end" % " ".join(map(str, argv))) from None
+
+
 class WaitTimeout(AssertionError):
-    pass
+    """A wait that ended without what it waited for: its time ran out, or
+    what it waited on ended first. The message names what did not come."""
 
 
 @dataclass(frozen=True)
@@ -116,7 +126,7 @@ class Process:
         try:
             return self.popen.wait(timeout=timeout or TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise WaitTimeout("%s is still running" % self.argv[0]) from None
+            raise WaitTimeout("timed out waiting for %s to end" % self.argv[0]) from None
 
     def stop(self):
         if self.running():
@@ -149,9 +159,9 @@ class Session:
         self.env.pop("WAYLAND_DISPLAY", None)
         for i, m in enumerate(monitors):
             # Sizes in millimetres at 96 dots per inch.
-            subprocess.run(["xrandr", "--setmonitor", "monitor%d" % i, "%d/%dx%d/%d+%d+%d" % (
+            run(["xrandr", "--setmonitor", "monitor%d" % i, "%d/%dx%d/%d+%d+%d" % (
                 m.width, m.width * 254 // 960, m.height, m.height * 254 // 960, m.x, m.y),
-                "screen" if i == 0 else "none"], env=self.env, check=True)
+                 "screen" if i == 0 else "none"], self.env, check=True)
         self.x = XClient(self.display_name)
         self.wm = self.start(["openbox", "--sm-disable"], "openbox.log")
         self.x.wait("openbox managing the screen", self.x.wm_ready,
@@ -203,16 +213,6 @@ class Session:
         proc = Process(argv, env or self.env, os.path.join(self.tmp, log_name), pass_fds, cwd)
         self.processes.append(proc)
         return proc
-
-    def start_app(self, argv, log_name="app.log", cwd=None, **extra_env):
-        """EXTRA_ENV: variables to set, or to unset where None."""
-        env = dict(self.env, QT_QPA_PLATFORM="xcb")
-        for name, value in extra_env.items():
-            if value is None:
-                env.pop(name, None)
-            else:
-                env[name] = value
-        return self.start(argv, log_name, env, cwd=cwd)
 
     def close(self):
         try:
@@ -298,22 +298,23 @@ class XClient:
                 select.select([self.d.fileno()], [], [], left)
         self._drain()
 
-    def wait(self, what, predicate, timeout=None, failing=None):
+    def wait(self, what, predicate, timeout=None, failing=None, seen=None):
         """Returns PREDICATE's first true answer, asking again after each
         batch of events; raises WaitTimeout naming WHAT. FAILING, when given,
-        returns a reason to give up at once (the program ended)."""
+        returns a reason to give up at once (the program ended). SEEN, when
+        given, tells for the message what there was instead."""
         deadline = time.monotonic() + (timeout or TIMEOUT)
         while True:
             self._drain()
             answer = predicate()
             if answer:
                 return answer
-            if failing is not None:
-                reason = failing()
-                if reason:
-                    raise AssertionError("%s: %s" % (what, reason))
+            reason = failing() if failing is not None else None
+            if reason:
+                raise WaitTimeout("gave up waiting for %s: %s" % (what, reason))
             if time.monotonic() >= deadline:
-                raise WaitTimeout("timed out waiting for " + what)
+                raise WaitTimeout("timed out waiting for %s%s" % (
+                    what, "; seen: " + seen() if seen else ""))
             self._block(deadline)
 
     def watch(self, wid):
@@ -478,10 +479,6 @@ class XClient:
                 found.add(wid)
         return found
 
-    def wait_new_window(self, pid, before, timeout=None):
-        return self.wait("a new window of the program",
-                         lambda: (sorted(self.app_windows(pid) - before) or [None])[0], timeout)
-
     # ---- geometry --------------------------------------------------------
 
     def client_rect(self, wid):
@@ -583,11 +580,8 @@ class XClient:
 
     def move_pointer(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=int(x), y=int(y))
-        try:
-            self.wait("the pointer at (%d, %d)" % (x, y), lambda: self.pointer() == (x, y), 5)
-        except WaitTimeout:
-            raise AssertionError("the pointer did not reach (%d, %d): at %s"
-                                 % (x, y, self.pointer())) from None
+        self.wait("the pointer at (%d, %d)" % (x, y), lambda: self.pointer() == (x, y), 5,
+                  seen=lambda: "the pointer at %s" % (self.pointer(),))
 
     def button(self, press, number=1):
         xtest.fake_input(self.d, X.ButtonPress if press else X.ButtonRelease, number)
@@ -599,19 +593,6 @@ class XClient:
         for number in range(1, 6):
             if mask & (X.Button1Mask << (number - 1)):
                 self.button(False, number)
-
-    def click(self, x=None, y=None, number=1):
-        if x is not None:
-            self.move_pointer(x, y)
-        self.button(True, number)
-        self.button(False, number)
-
-    def key(self, *keys, env):
-        """Keys as xdotool names them ("alt+s", "Return"), typed in turn."""
-        subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], env=env, check=True)
-
-    def type_text(self, text, env):
-        subprocess.run(["xdotool", "type", "--delay", "20", text], env=env, check=True)
 
     # ---- requests to the window manager ----------------------------------
 
@@ -646,7 +627,8 @@ class XClient:
 
     def focus(self, wid):
         """Gives the keyboard to a window: asks the manager to activate it,
-        asking once more if the first request is dropped."""
+        asking once more if the first request is dropped, and at last sets
+        the focus itself."""
         self.watch(wid)
         for _ in range(2):
             self.request_activate(wid)
@@ -656,4 +638,5 @@ class XClient:
             except WaitTimeout:
                 continue
         self.window(wid).set_input_focus(X.RevertToParent, X.CurrentTime)
-        self.d.sync()
+        self.wait("window %#x with the keyboard" % wid, lambda: self.has_focus(wid), 5,
+                  seen=lambda: "the keyboard in %s" % self.d.get_input_focus().focus)
