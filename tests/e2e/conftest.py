@@ -149,8 +149,7 @@ def start_accessible(session, start_app):
                       *args], session.env, capture_output=True, check=True)
 
     def start(argv=None, **env):
-        runtime = os.path.join(session.tmp, "runtime")
-        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        runtime = session.runtime_dir()
         dbus("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
              "org.freedesktop.DBus.UpdateActivationEnvironment",
              "dict:string:string:XDG_RUNTIME_DIR,%s,DISPLAY,%s" % (

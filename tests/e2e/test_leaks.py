@@ -1,9 +1,11 @@
 """A short journey through the real program ends cleanly: hover a circle,
 pin its popup, Next, choose an item from the keyboard, open both Help
-windows, then File > Exit. In a sanitizer build the program must exit 0
-with no AddressSanitizer, UndefinedBehaviorSanitizer or LeakSanitizer
-report; leaks inside system libraries are suppressed by tests/lsan.supp,
-none of ours."""
+windows, then File > Exit. The program exits 0 and writes nothing: Qt's
+warnings about the program's use of it (a connection to nothing, a painter
+misused, an X request refused) and the program's own warnings would land in
+its output. In a sanitizer build there is no AddressSanitizer,
+UndefinedBehaviorSanitizer or LeakSanitizer report either; leaks inside
+system libraries are suppressed by tests/lsan.supp, none of ours."""
 import os
 import re
 import subprocess
@@ -18,8 +20,10 @@ def sanitized(exe):
     return "libasan" in r.stdout
 
 
-def test_leaks(start_app, layout, settings_exe):
-    env = {}
+def test_leaks(session, start_app, layout, settings_exe):
+    # A runtime folder of the session's own: without one Qt says which it
+    # takes instead, which tells nothing about the program.
+    env = {"XDG_RUNTIME_DIR": session.runtime_dir()}
     if sanitized(settings_exe):
         env["ASAN_OPTIONS"] = os.environ.get("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1")
         env["UBSAN_OPTIONS"] = os.environ.get("UBSAN_OPTIONS",
@@ -66,3 +70,4 @@ def test_leaks(start_app, layout, settings_exe):
     log = app.program.log()
     assert not re.search(r"ERROR: (Address|Leak)Sanitizer|runtime error:", log), log[-8000:]
     assert status == 0, "exit status %d: %s" % (status, log[-2000:])
+    assert log == "", "the journey's output:\n" + log[-4000:]

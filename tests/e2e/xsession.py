@@ -214,6 +214,13 @@ class Session:
         self.processes.append(proc)
         return proc
 
+    def runtime_dir(self):
+        """A runtime folder of the session's own (XDG_RUNTIME_DIR), only
+        the user's, as Qt and D-Bus want it."""
+        path = os.path.join(self.tmp, "runtime")
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        return path
+
     def close(self):
         try:
             if self.x is not None:
