@@ -2,9 +2,9 @@
 build time from the main window's own definition), where the photograph and
 its circles are on the screen, its popups and their buttons."""
 import json
-import subprocess
 from dataclasses import dataclass
 
+import xsession
 from xsession import Rect
 
 INSTRUCTIONS = "Instructions for Settings utility"
@@ -156,7 +156,7 @@ IM_COMPARE = "/usr/bin/compare"
 
 
 def convert(*args):
-    subprocess.run([IM_CONVERT, *map(str, args)], check=True)
+    xsession.run([IM_CONVERT, *map(str, args)], check=True)
 
 
 def compare_metric(metric, a, b, fuzz=None):
@@ -165,7 +165,7 @@ def compare_metric(metric, a, b, fuzz=None):
     argv = [IM_COMPARE, "-metric", metric]
     if fuzz:
         argv += ["-fuzz", fuzz]
-    result = subprocess.run(argv + [str(a), str(b), "null:"], capture_output=True, text=True)
+    result = xsession.run(argv + [str(a), str(b), "null:"], capture_output=True, text=True)
     text = result.stderr.strip()
     if metric == "RMSE":
         return float(text.split("(")[1].rstrip(")"))

@@ -1,6 +1,26 @@
 """The program under test as a process: started in a test's X session,
-running or ended, its exit status, and all it wrote."""
+running or ended, its exit status, and all it wrote; or run with no display
+at all."""
 import os
+
+import xsession
+
+# What tells a program where its display is.
+DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")
+
+
+def headless_env(**env):
+    """The tests' environment with no display in it, and ENV set."""
+    environment = {k: v for k, v in os.environ.items() if k not in DISPLAY_VARIABLES}
+    environment.update(env)
+    return environment
+
+
+def run_headless(argv, **env):
+    """Runs the program with no display at all, ENV set, to its end:
+    (status, what it wrote on stdout, what on stderr)."""
+    r = xsession.run(argv, headless_env(**env), capture_output=True, text=True)
+    return r.returncode, r.stdout, r.stderr
 
 
 class Program:

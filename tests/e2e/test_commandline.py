@@ -7,19 +7,11 @@ import subprocess
 
 import pytest
 
+from program import headless_env, run_headless
+from xsession import read_until
+
 USAGE = "Usage: twinport-settings [options] [FILE]"
 VERSION = "twinport-settings " + os.environ.get("SETTINGS_VERSION", "?")
-
-
-def headless(argv, timeout=None):
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    try:
-        r = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout)
-    except subprocess.TimeoutExpired as e:
-        return None, e.stdout or "", (e.stderr or b"").decode() if isinstance(
-            e.stderr, bytes) else (e.stderr or "")
-    return r.returncode, r.stdout, r.stderr
 
 
 # arguments, status, the stream written, its lines (the usage may follow an
@@ -37,7 +29,7 @@ ANSWERS = [
 
 @pytest.mark.parametrize("arguments,status,stream,lines", ANSWERS, ids=[a[0] for a in ANSWERS])
 def test_answers(settings_exe, arguments, status, stream, lines):
-    code, out, err = headless([settings_exe, *arguments.split()])
+    code, out, err = run_headless([settings_exe, *arguments.split()])
     written, other = (out, err) if stream == "out" else (err, out)
     assert code == status
     got = written.splitlines()
@@ -56,11 +48,10 @@ def _free_display():
 
 @pytest.mark.parametrize("display", ["", "unserved"])
 def test_no_display(settings_exe, display):
-    argv = [settings_exe]
+    env = {}
     if display:
-        display = _free_display()
-        argv = ["env", "DISPLAY=" + display, settings_exe]
-    code, out, err = headless(argv)
+        display = env["DISPLAY"] = _free_display()
+    code, out, err = run_headless([settings_exe], **env)
     assert code == 1, err
     assert len(err.splitlines()) == 1, err
     assert "desktop session" in err
@@ -70,8 +61,20 @@ def test_no_display(settings_exe, display):
 
 
 def test_offscreen(settings_exe):
-    """Qt's offscreen platform needs no display: the program starts and
-    stays up until it is stopped, rather than ending at once."""
-    code, out, err = headless([settings_exe, "-platform", "offscreen"], timeout=5)
-    assert code is None, "ended with status %s: %s" % (code, err)
+    """Qt's offscreen platform needs no display: the program starts rather
+    than ending at once, and is still running when it opens its
+    instructions by itself, once idle in its event loop. That platform
+    cannot raise a window, and says so: that line tells the moment."""
+    program = subprocess.Popen([settings_exe, "-platform", "offscreen"], env=headless_env(),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    try:
+        err = read_until(program.stderr.fileno(),
+                         lambda text: b"does not support raise()" in text,
+                         "the instructions raised").decode()
+        assert program.poll() is None, "ended with status %s: %s" % (program.returncode, err)
+    finally:
+        program.kill()
+        program.wait()
+        program.stderr.close()
     assert "desktop session" not in err

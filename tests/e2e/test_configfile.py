@@ -8,11 +8,13 @@ ends in one message box naming it and changes nothing. Help > About shows
 the program's box, and the program goes on until File > Exit."""
 import os
 import shutil
-import subprocess
 from dataclasses import dataclass
 from pathlib import Path
 
 import pytest
+
+import xsession
+from program import run_headless
 
 SAVE = "Save Settings As"
 OPEN = "Open Settings"
@@ -86,18 +88,15 @@ def assert_same_settings(expected, path):
 
 
 def headless(argv, home):
-    """Runs the program with no display at all: (status, stdout, stderr)."""
-    env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
-    r = subprocess.run(argv, env=env, capture_output=True, text=True, timeout=60)
-    return r.returncode, r.stdout, r.stderr
+    """Runs the program with no display at all and HOME for its home:
+    (status, stdout, stderr)."""
+    return run_headless(argv, HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))
 
 
 def sheet_text(pdf):
     assert shutil.which("pdftotext"), "pdftotext is missing (package poppler-utils)"
-    text = subprocess.run(["pdftotext", "-raw", str(pdf), "-"], capture_output=True,
-                          text=True, check=True).stdout
+    text = xsession.run(["pdftotext", "-raw", str(pdf), "-"], capture_output=True,
+                        text=True, check=True).stdout
     return " ".join(text.split())
 
 

@@ -12,11 +12,11 @@ RENAME_FAULT_LIBRARY names the test seam that makes a folder read-only at
 the moment of a rename (tests/fixtures/renamefault)."""
 import os
 import stat
-import subprocess
 
 import pytest
 
 import guide
+import xsession
 
 EXPORT = "Export Setup Sheet as PDF"
 SHEET = "twinport-2-setup-sheet.pdf"
@@ -129,9 +129,9 @@ def can_set_immutable(folder):
     """Whether this system lets us set the immutable flag (it needs
     CAP_LINUX_IMMUTABLE and a file system that has the flag)."""
     folder.mkdir()
-    if subprocess.run(["chattr", "+i", str(folder)], capture_output=True).returncode != 0:
+    if xsession.run(["chattr", "+i", str(folder)], capture_output=True).returncode != 0:
         return False
-    subprocess.run(["chattr", "-i", str(folder)], check=True)
+    xsession.run(["chattr", "-i", str(folder)], check=True)
     return True
 
 

@@ -8,15 +8,15 @@ UndefinedBehaviorSanitizer or LeakSanitizer report either; leaks inside
 system libraries are suppressed by tests/lsan.supp, none of ours."""
 import os
 import re
-import subprocess
 
 import guide
+import xsession
 
 SUPPRESSIONS = os.path.join(os.path.dirname(__file__), "..", "lsan.supp")
 
 
 def sanitized(exe):
-    r = subprocess.run(["ldd", exe], capture_output=True, text=True)
+    r = xsession.run(["ldd", exe], capture_output=True, text=True)
     return "libasan" in r.stdout
 
 

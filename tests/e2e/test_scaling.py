@@ -17,11 +17,11 @@ against 0.058 at 1.25; ImageMagick resamples otherwise than Qt, which keeps
 the first figure from 0). The clock circle's popup opens at the same place
 in logical pixels, relative to the picture panel, at every scale."""
 import os
-import subprocess
 
 import pytest
 
 import guide
+import xsession
 from guide import IM_CONVERT, compare_metric, convert
 
 SCALES = os.environ.get("E2E_SCALES", "1 1.25 1.5 2").split()
@@ -29,11 +29,11 @@ SCALES = os.environ.get("E2E_SCALES", "1 1.25 1.5 2").split()
 
 def mixed_blocks(path):
     """Share of the 2 x 2 blocks of an image that are not one colour."""
-    r = subprocess.run([IM_CONVERT, str(path), "(", str(path), "-sample", "50%", "-sample",
-                        "200%", ")", "-compose", "difference", "-composite", "-threshold", "0",
-                        "-colorspace", "Gray", "-threshold", "0", "-scale", "50%",
-                        "-threshold", "0", "-format", "%[fx:mean]", "info:"],
-                       capture_output=True, text=True, check=True)
+    r = xsession.run([IM_CONVERT, str(path), "(", str(path), "-sample", "50%", "-sample",
+                      "200%", ")", "-compose", "difference", "-composite", "-threshold", "0",
+                      "-colorspace", "Gray", "-threshold", "0", "-scale", "50%",
+                      "-threshold", "0", "-format", "%[fx:mean]", "info:"],
+                     capture_output=True, text=True, check=True)
     return float(r.stdout)
 
 

@@ -3,11 +3,11 @@ keyboard, then File > Export Setup Sheet as PDF through the real file
 dialog, the file name typed in; the PDF is one page naming the choice.
 Ctrl+P opens the print preview, and Esc closes it."""
 import re
-import subprocess
 
 import pytest
 
 import guide
+import xsession
 
 EXPORT = "Export Setup Sheet as PDF"
 
@@ -49,7 +49,7 @@ def choose_rs422(app, layout):
 def test_export_pdf(sheet_app, layout, home, keep_shot):
     app, x = sheet_app, sheet_app.x
     for tool in ("pdfinfo", "pdftotext"):
-        assert subprocess.run(["which", tool], capture_output=True).returncode == 0, \
+        assert xsession.run(["which", tool], capture_output=True).returncode == 0, \
             "%s is missing (package poppler-utils)" % tool
     choose_rs422(app, layout)
 
@@ -69,10 +69,10 @@ def test_export_pdf(sheet_app, layout, home, keep_shot):
     # dialog was, which wakes this wait.
     x.wait("the sheet written", lambda: sheet.exists() and sheet.stat().st_size > 0, 20)
 
-    info = subprocess.run(["pdfinfo", str(sheet)], capture_output=True, text=True).stdout
+    info = xsession.run(["pdfinfo", str(sheet)], capture_output=True, text=True).stdout
     assert re.search(r"^Pages:\s+1$", info, re.M), info
-    text = " ".join(subprocess.run(["pdftotext", "-raw", str(sheet), "-"], capture_output=True,
-                                   text=True).stdout.split())
+    text = " ".join(xsession.run(["pdftotext", "-raw", str(sheet), "-"], capture_output=True,
+                                 text=True).stdout.split())
     for row in ["1 Communication Protocol RS-422", "2 Output Termination Termination on",
                 "3 Input Termination Termination on", "4 Clock Rate X1"]:
         assert row in text, "the sheet lacks %r: %s" % (row, text)

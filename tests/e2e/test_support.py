@@ -4,10 +4,9 @@ Help menu's windows, File > Exit, and the card driver library never being
 opened."""
 import glob
 import os
-import subprocess
-
 
 import guide
+import xsession
 from xsession import Rect
 
 TOUR = "Communication Protocol"  # the first option, where the tour starts
@@ -132,8 +131,8 @@ def test_driver_never_loaded(session, start_app, tmp_path):
     # The stand-in must mark its loading, or its silence below would prove
     # nothing.
     probe = tmp_path / "probe"
-    subprocess.run(["/bin/true"], env=dict(os.environ, NORVELDRV_MARKER=str(probe),
-                                           LD_PRELOAD=library), check=True)
+    xsession.run(["/bin/true"], env=dict(os.environ, NORVELDRV_MARKER=str(probe),
+                                         LD_PRELOAD=library), check=True)
     assert probe.exists() and probe.stat().st_size > 0, "the stand-in does not mark its loading"
 
     marker = tmp_path / "driver-loaded"

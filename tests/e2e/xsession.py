@@ -37,6 +37,23 @@ class WaitTimeout(AssertionError):
     what it waited on ended first. The message names what did not come."""
 
 
+def read_until(fd, done, what, timeout=None):
+    """What a pipe's writer writes, read as it comes until DONE(the bytes
+    read so far) holds; fails naming WHAT when the writer closes the pipe
+    or the time runs out first."""
+    deadline = time.monotonic() + (timeout or TIMEOUT)
+    text = b""
+    while not done(text):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise WaitTimeout("timed out waiting for %s; read: %r" % (what, text))
+        chunk = os.read(fd, 4096)
+        if not chunk:
+            raise WaitTimeout("gave up waiting for %s: the pipe closed after %r" % (what, text))
+        text += chunk
+    return text
+
+
 @dataclass(frozen=True)
 class Rect:
     x: int
@@ -171,6 +188,7 @@ class Session:
         # Displays are tried from a random number upwards, away from the low
         # numbers that desktops and other test runs take.
         n = random.randrange(200, 800)
+        failure = None
         for _ in range(20):
             n += 1
             if os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
@@ -184,30 +202,21 @@ class Session:
                                screen, "-nolisten", "tcp", "-noreset", "-r"], "xvfb.log", os.environ,
                               (write_end,))
             os.close(write_end)
-            number = self._read_display(read_end)
-            os.close(read_end)
-            if number is not None:
-                self.display_name = ":" + number
+            # Xvfb writes the display number and a newline once it accepts
+            # clients; the pipe closes unwritten when it ends first.
+            try:
+                number = read_until(read_end, lambda text: text.endswith(b"\n"),
+                                    "Xvfb's display number", 20)
+                self.display_name = ":" + number.decode().strip()
                 return proc
+            except WaitTimeout as e:
+                failure = e
+            finally:
+                os.close(read_end)
             proc.stop()
             self.processes.remove(proc)
-        raise RuntimeError("Xvfb did not start")
-
-    @staticmethod
-    def _read_display(fd):
-        # Xvfb writes the display number and a newline once it accepts
-        # clients; the pipe closes unwritten when it ends first.
-        deadline = time.monotonic() + 20
-        text = b""
-        while not text.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([fd], [], [], left)[0]:
-                return None
-            chunk = os.read(fd, 64)
-            if not chunk:
-                return None
-            text += chunk
-        return text.decode().strip()
+        raise WaitTimeout("Xvfb did not start on any of 20 displays: %s" % (
+            failure or "all were taken"))
 
     def start(self, argv, log_name, env=None, pass_fds=(), cwd=None):
         proc = Process(argv, env or self.env, os.path.join(self.tmp, log_name), pass_fds, cwd)
