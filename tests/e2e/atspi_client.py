@@ -13,11 +13,14 @@ Exit status 0 on success; 1 with a message on stderr when something is
 missing. Run it with the system's python3, which has pyatspi.
 """
 import sys
-import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 20
+# What may bring what a wait looks for: an application joining the desktop,
+# a window or a child made, a name, a description or a state changed.
+EVENTS = ("object", "window")
 
 
 def fail(message):
@@ -26,14 +29,41 @@ def fail(message):
 
 
 def wait_for(what, find):
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        found = find()
-        if found is not None:
-            return found
-        if time.monotonic() > deadline:
-            fail("not found: " + what)
-        time.sleep(0.2)
+    """FIND's first answer that is not None, asked again at each event of
+    the accessible trees; fails naming WHAT after TIMEOUT seconds. A program
+    sends only the events someone listens to: the listener is registered
+    before the first look, whose calls to the program reach it after the
+    registry's word of the listener, so no change after that look goes
+    untold."""
+    found = []
+    timer = None  # set while the loop runs
+
+    def look(event=None):
+        if not found and (answer := find()) is not None:
+            found.append(answer)
+            if timer is not None:
+                pyatspi.Registry.stop()
+
+    def give_up():
+        nonlocal timer
+        timer = None
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(look, *EVENTS)
+    try:
+        look()
+        if not found:
+            timer = GLib.timeout_add_seconds(TIMEOUT, give_up)
+            # gil=False: no idle callback that sleeps between events.
+            pyatspi.Registry.start(gil=False)
+    finally:
+        pyatspi.Registry.deregisterEventListener(look, *EVENTS)
+        if timer is not None:
+            GLib.source_remove(timer)
+    if not found:
+        fail("not found: " + what)
+    return found[0]
 
 
 def application(pid):
