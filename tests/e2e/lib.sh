@@ -22,14 +22,20 @@ e2e_fail() {
     exit 1
 }
 
-# Polls a command until it succeeds or the timeout (seconds) runs out.
-poll() {
-    local timeout=$1; shift
+# Reads lines from a file descriptor as they come until one matches the
+# glob pattern, and prints it; fails when the writer closes the descriptor
+# or the timeout (seconds) runs out.
+read_until() {
+    local fd=$1 pattern=$2 timeout=$3 line
     local deadline=$((SECONDS + timeout))
-    until "$@"; do
-        ((SECONDS >= deadline)) && return 1
-        sleep 0.1
+    while ((SECONDS < deadline)) && IFS= read -r -t $((deadline - SECONDS)) line <&"$fd"; do
+        # shellcheck disable=SC2053 # the pattern is a glob
+        if [[ $line == $pattern ]]; then
+            printf '%s\n' "$line"
+            return 0
+        fi
     done
+    return 1
 }
 
 # Starts Xvfb on a free display; exports DISPLAY. Displays are tried from a
@@ -41,19 +47,26 @@ poll() {
 # window has the focus next (an Enter that closes a box also presses the
 # default button of the window behind it).
 start_xvfb() {
-    local screen=${1:-1280x1024x24} n pid tries
+    local screen=${1:-1280x1024x24} n pid tries number display_fd
     n=$((200 + RANDOM % 600))
     for ((tries = 0; tries < 20; tries++, n++)); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        : >"$E2E_TMP/display"
+        # Xvfb writes the display number and a newline once it accepts
+        # clients; the pipe closes unwritten when it ends first. Opening it
+        # here waits for the writing end, which Xvfb's shell opens first.
+        rm -f "$E2E_TMP/display"
+        mkfifo "$E2E_TMP/display"
         Xvfb ":$n" -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -r 3>"$E2E_TMP/display" \
             >"$E2E_TMP/xvfb.log" 2>&1 &
         pid=$!
-        if poll 20 test -s "$E2E_TMP/display"; then
+        exec {display_fd}<"$E2E_TMP/display"
+        number=$(read_until "$display_fd" "[0-9]*" 20)
+        exec {display_fd}<&-
+        if [ -n "$number" ]; then
             E2E_PIDS+=($pid)
             XVFB_PID=$pid
-            export DISPLAY=":$(head -n1 "$E2E_TMP/display")"
-            poll 20 xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
+            export DISPLAY=":$number"
+            xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
             e2e_log "Xvfb on $DISPLAY"
             return 0
         fi
@@ -63,14 +76,21 @@ start_xvfb() {
     e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
 }
 
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-# Starts openbox and waits until it manages the screen.
+# Starts openbox and waits until it manages the screen: it then names its
+# check window on the root. xprop -spy tells the root's properties, and each
+# as it changes (all of them: a property named before the window manager
+# made its atom is never told), a line at a time.
 start_wm() {
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    local spy_fd spy_pid ready
+    exec {spy_fd}< <(exec stdbuf -oL xprop -root -spy 2>&1)
+    spy_pid=$!
+    openbox --sm-disable {spy_fd}<&- >"$E2E_TMP/openbox.log" 2>&1 &
     local pid=$!
     E2E_PIDS+=($pid)
-    poll 20 wm_ready || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+    ready=$(read_until "$spy_fd" "_NET_SUPPORTING_WM_CHECK(WINDOW): window id*" 20)
+    kill "$spy_pid" 2>/dev/null
+    exec {spy_fd}<&-
+    [ -n "$ready" ] || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
     kill -0 "$pid" 2>/dev/null || e2e_fail "openbox ended: $(cat "$E2E_TMP/openbox.log")"
 }
 
