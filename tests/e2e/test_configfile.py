@@ -82,7 +82,8 @@ def settings_of(text):
 
 
 def assert_same_settings(expected, path):
-    assert path.exists() and path.stat().st_size > 0, "no file %s" % path
+    assert path.exists() and path.stat().st_size > 0, "no file %s: %s" % (
+        path.name, sorted(os.listdir(path.parent)))
     assert settings_of(path.read_text()) == settings_of(expected), \
         "%s holds %r" % (path.name, path.read_text())
 
@@ -182,14 +183,12 @@ def save_as(app, files, name):
     ping then proves."""
     file_dialog(app, "ctrl+s", SAVE, name)
     app.x.ping(app.main)
-    path = files.docs / (name + ".twinport")
-    assert path.exists(), "no %s: %s" % (path.name, sorted(os.listdir(files.docs)))
-    return path
+    return files.docs / (name + ".twinport")
 
 
-def answer_bad_file_box(app, files, dialog=None, keep_shot=None):
-    """The one box about the broken file: it names the file and its bad
-    line; Enter answers it."""
+def assert_bad_file_box(app, files, dialog=None, keep_shot=None):
+    """Asserts that one box tells of the broken file, naming it and its bad
+    line; then answers it with Enter."""
     box = app.windows.wait_box(OPEN, dialog)
     if keep_shot:
         keep_shot("configfile-bad-file", app.x.client_rect(box))
@@ -221,7 +220,7 @@ def test_open_bad_file(start_accessible, settings_exe, files, keep_shot):
     app = start_guide(start_accessible, settings_exe, files, files.fast)
     app.user.close_instructions()
     dialog = file_dialog(app, "ctrl+o", OPEN, files.broken)
-    answer_bad_file_box(app, files, dialog, keep_shot)
+    assert_bad_file_box(app, files, dialog, keep_shot)
     assert app.program.running(), "the program ended"
     assert_same_settings(FAST, save_as(app, files, "after-bad"))
     assert sorted(os.listdir(files.docs)) == [
@@ -232,7 +231,7 @@ def test_bad_file_on_command_line(start_accessible, settings_exe, files):
     """The guide starts with the factory settings and says why once its
     window is up."""
     app = start_guide(start_accessible, settings_exe, files, files.broken)
-    answer_bad_file_box(app, files)
+    assert_bad_file_box(app, files)
     app.user.close_instructions()
     assert_same_settings(FACTORY, save_as(app, files, "factory"))
 

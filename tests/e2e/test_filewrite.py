@@ -61,8 +61,8 @@ def export_as(app, name=None):
     return dialog
 
 
-def answer(app, dialog, text, shot, key, keep_shot):
-    """Waits for the box besides the dialog, checks that it says TEXT,
+def assert_box_says(app, dialog, text, shot, key, keep_shot):
+    """Waits for the box besides the dialog, asserts that it says TEXT,
     keeps a picture of it, answers it with KEY; returns all it said."""
     box = app.windows.wait_box(EXPORT, dialog)
     said = app.reader.said(EXPORT)
@@ -114,7 +114,7 @@ def test_refused(homeless, tmp_path, keep_shot, make, reason, shot):
     elsewhere.mkdir()
     path, left_alone = make(work, elsewhere)
     dialog = export_as(app, path)
-    said = answer(app, dialog, could_not_save(path), shot, "Return", keep_shot)
+    said = assert_box_says(app, dialog, could_not_save(path), shot, "Return", keep_shot)
     assert reason in said, "the box said: %s" % said
     assert app.x.viewable(dialog), "the dialog closed on a refused name"
     app.x.focus(dialog)
@@ -151,9 +151,9 @@ def test_read_only_folder(start_accessible, tmp_path, keep_shot):
     app = start_guide(start_accessible, HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
                       LD_PRELOAD=seam, RENAME_FAULT="immutable")
     dialog = export_as(app)
-    answer(app, dialog, "already exists", "filewrite-replace-earlier", "y", keep_shot)
-    said = answer(app, dialog, could_not_save(sheet), "filewrite-read-only-folder", "Return",
-                  keep_shot)
+    assert_box_says(app, dialog, "already exists", "filewrite-replace-earlier", "y", keep_shot)
+    said = assert_box_says(app, dialog, could_not_save(sheet), "filewrite-read-only-folder",
+                           "Return", keep_shot)
     assert "Operation not permitted" in said, "the box said: %s" % said
     assert sheet.read_text() == "an earlier sheet", "the earlier sheet changed"
     assert os.listdir(docs) == [SHEET]
