@@ -7,6 +7,9 @@ import sys
 import xsession
 
 CLIENT = os.path.join(os.path.dirname(__file__), "atspi_client.py")
+# Longer than the client's own waits, up to three in a command: they fail
+# first and name what they did not find.
+CLIENT_TIMEOUT = 90
 
 
 class ScreenReader:
@@ -18,7 +21,7 @@ class ScreenReader:
         atspi_client.py); its own waits end in failing to find something,
         which is told here."""
         r = xsession.run([sys.executable, CLIENT, str(self.program.pid), *args], self.env,
-                         capture_output=True, text=True)
+                         CLIENT_TIMEOUT, capture_output=True, text=True)
         if r.returncode != 0:
             raise xsession.WaitTimeout("atspi %s: status %d, %r %r" % (
                 " ".join(args), r.returncode, r.stdout, r.stderr))

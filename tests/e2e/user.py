@@ -1,8 +1,8 @@
 """A user's hands on the program: the pointer (through the X server's test
-extension) and the keyboard (xdotool). Each action returns once the
-program, and the window manager where it takes part, has taken it in, with
-what it opened or where the window went; whether that was right is for the
-test to say."""
+extension) and the keyboard (xdotool). An action that opens or moves a
+window returns it, or where it went, once the program and the window
+manager have answered; whether that was right is for the test to say. Keys
+are only typed: the test waits for what they bring."""
 import guide
 import xsession
 
