@@ -16,6 +16,7 @@
 
 #include "EventLoopWait.h"
 #include "FileSizeLimit.h"
+#include "ModalWait.h"
 #include "TApplication.h"
 #include "TBoardHighlight.h"
 #include "TComboBox.h"
@@ -41,19 +42,6 @@ QByteArray poppler(const QString &tool, const QStringList &arguments)
     }
     process.waitForFinished(60000);
     return process.readAllStandardOutput();
-}
-
-// The modal dialog of this class a menu entry opened, once it is up; null
-// when none came.
-template <class Dialog>
-Dialog *waitForModal()
-{
-    Dialog *dialog = nullptr;
-    runLoopUntil([&] {
-        dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        return dialog != nullptr;
-    });
-    return dialog;
 }
 
 QString simplified(const QByteArray &text)
@@ -652,10 +640,7 @@ void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName()
     QString title;
     QString directory;
     QStringList selected;
-    QTimer::singleShot(0, form, [&] {
-        QFileDialog *dialog = waitForModal<QFileDialog>();
-        if (!dialog)
-            return;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
         title = dialog->windowTitle();
         directory = dialog->directory().absolutePath();
         selected = dialog->selectedFiles();
@@ -668,6 +653,7 @@ void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName()
         qunsetenv("XDG_CONFIG_HOME");
     QDir::setCurrent(oldCurrent);
 
+    QVERIFY2(answer.failure().isEmpty(), qPrintable(answer.failure()));
     QCOMPARE(proposed, expected);
     QCOMPARE(title, QStringLiteral("Export Setup Sheet as PDF"));
     QCOMPARE(directory, QDir(folder).absolutePath());
@@ -717,14 +703,9 @@ void tst_SetupSheet::fileDialogRefusesSpecialFilesBeforeAskingToReplace()
     if (kind != "pipe")
         QVERIFY(::symlink(pipe.constData(), QFile::encodeName(name).constData()) == 0);
 
-    bool found = false;
     bool stayedOpen = false;
     QString question;
-    QTimer::singleShot(0, form, [&] {
-        QFileDialog *dialog = waitForModal<QFileDialog>();
-        if (!dialog)
-            return;
-        found = true;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
         // A replace question would wait for an answer: say no.
         QTimer::singleShot(0, dialog, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
@@ -744,7 +725,7 @@ void tst_SetupSheet::fileDialogRefusesSpecialFilesBeforeAskingToReplace()
     QVERIFY2(menuEntry, qPrintable(entry));
     menuEntry->trigger();
 
-    QVERIFY(found);
+    QVERIFY2(answer.failure().isEmpty(), qPrintable(answer.failure()));
     QCOMPARE(question, QString());
     QCOMPARE(messages, QStringList{message.arg(QDir::toNativeSeparators(name), reason)});
     QVERIFY(stayedOpen);
@@ -763,10 +744,8 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
     QString docName;
     QMarginsF margins;
     bool previewClosedByEsc = false;
-    QTimer::singleShot(0, form, [&] {
-        QPrintPreviewDialog *preview = waitForModal<QPrintPreviewDialog>();
-        if (!preview)
-            return;
+    QString printFailure;
+    ModalAnswer<QPrintPreviewDialog> answer([&](QPrintPreviewDialog *preview) {
         previewTitle = preview->windowTitle();
         margins = preview->printer()->pageLayout().margins(QPageLayout::Point);
         docName = preview->printer()->docName();
@@ -777,21 +756,15 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
                 if (action->text() == QLatin1String("Print"))
                     print = action;
         if (print) {
-            QTimer::singleShot(0, preview, [&] {
-                QWidget *dialog = nullptr;
-                runLoopUntil([&] {
-                    dialog = QApplication::activeModalWidget();
-                    return qobject_cast<QPrintDialog *>(dialog) != nullptr;
-                });
-                if (dialog) {
-                    printDialogClass = QString::fromLatin1(dialog->metaObject()->className());
-                    // Where "Print to File" would write.
-                    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
-                        proposedFile = name->text();
-                    static_cast<QDialog *>(dialog)->reject();
-                }
+            ModalAnswer<QPrintDialog> printAnswer([&](QPrintDialog *dialog) {
+                printDialogClass = QString::fromLatin1(dialog->metaObject()->className());
+                // Where "Print to File" would write.
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename")))
+                    proposedFile = name->text();
+                dialog->reject();
             });
             print->trigger();
+            printFailure = printAnswer.failure();
         }
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus && preview->isAncestorOf(focus) ? focus : preview,
@@ -802,6 +775,8 @@ void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()
     });
     // Ctrl+P from the main window.
     QTest::keyClick(form, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(answer.failure().isEmpty(), qPrintable(answer.failure()));
+    QVERIFY2(printFailure.isEmpty(), qPrintable(printFailure));
     QCOMPARE(previewTitle, QStringLiteral("Print Setup Sheet"));
     QCOMPARE(printDialogClass, QStringLiteral("QPrintDialog"));
     // Printing to a file proposes the export's name, with the export's

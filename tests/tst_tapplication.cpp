@@ -7,6 +7,7 @@
 
 #include "EventLoopWait.h"
 #include "Exceptions.h"
+#include "ModalWait.h"
 #include "TApplication.h"
 
 namespace {
@@ -229,10 +230,7 @@ void tst_TApplication::messageBoxStaysInFrontOfStayOnTopWindows()
 
     bool boxStaysOnTop = false;
     bool boxActiveAfterOnTopOpened = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox *box) {
         boxStaysOnTop = box->windowFlags() & Qt::WindowStaysOnTopHint;
         const bool boxTookFocus =
             QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
@@ -244,6 +242,7 @@ void tst_TApplication::messageBoxStaysInFrontOfStayOnTopWindows()
     const int result = Application()->messageBox(QStringLiteral("The photograph is damaged."),
                                                  QStringLiteral("Setup"),
                                                  MB_OK | MB_ICONEXCLAMATION);
+    QVERIFY2(answer.failure().isEmpty(), qPrintable(answer.failure()));
     QCOMPARE(result, int(IDOK));
     QVERIFY(boxStaysOnTop);
     QVERIFY(boxActiveAfterOnTopOpened);

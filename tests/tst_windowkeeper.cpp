@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "FormGeometry.h"
+#include "ModalWait.h"
 #include "TApplication.h"
 #include "WindowKeeper.h"
 #include "WindowPlacement.h"
@@ -158,10 +159,7 @@ void tst_WindowKeeper::messageBoxIsCentredOverMainWindowWithFocus()
 
     QRect boxFrame;
     bool boxActive = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    ModalAnswer<QMessageBox> answer([&](QMessageBox *box) {
         if (waitPlaced(box)) {
             boxFrame = outerGeometry(box);
             boxActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == box; });
@@ -172,6 +170,7 @@ void tst_WindowKeeper::messageBoxIsCentredOverMainWindowWithFocus()
                               QStringLiteral("Setup"), MB_OK | MB_ICONEXCLAMATION);
     Application()->setMainForm(nullptr);
 
+    QVERIFY2(answer.failure().isEmpty(), qPrintable(answer.failure()));
     QVERIFY(boxFrame.isValid());
     const QPoint offset = boxFrame.center() - outerGeometry(&main).center();
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
