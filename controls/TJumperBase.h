@@ -28,9 +28,14 @@ class TJumperBase : public QWidget
 public:
     // Also reachable through the class (TTwoJumper::otLeft), the way
     // generated form code names the values of a control's enum property.
-    using enum JumperTypes::TOrientationType;
-    using enum JumperTypes::TBorderStyle;
-    using enum JumperTypes::TJumperState;
+    // Members rather than "using enum": clang 14 takes that for a second
+    // declaration of the namespace's own.
+    static constexpr TOrientationType otUp = JumperTypes::otUp, otDown = JumperTypes::otDown,
+                                      otLeft = JumperTypes::otLeft,
+                                      otRight = JumperTypes::otRight;
+    static constexpr TBorderStyle bsNone = JumperTypes::bsNone, bsSingle = JumperTypes::bsSingle;
+    static constexpr TJumperState jsOpen = JumperTypes::jsOpen, jsLeft = JumperTypes::jsLeft,
+                                  jsRight = JumperTypes::jsRight;
 
     ~TJumperBase() override;
 
