@@ -8,6 +8,9 @@ set_target_properties(renamefault PROPERTIES
 if(TARGET tst_filewriter)
   target_sources(tst_filewriter PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/renamefault/RenameFault.c)
+  # C, beside the tests' C++ precompiled header.
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/fixtures/renamefault/RenameFault.c
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_link_libraries(tst_filewriter PRIVATE ${CMAKE_DL_LIBS})
 endif()
 # The end-to-end export cases (tests/e2e/test_filewrite.py), one a function.
@@ -16,5 +19,6 @@ foreach(test ${tests_here})
   if(test MATCHES "^e2e_filewrite_")
     set_property(TEST ${test} APPEND PROPERTY
       ENVIRONMENT "RENAME_FAULT_LIBRARY=$<TARGET_FILE:renamefault>")
+    set_property(GLOBAL APPEND PROPERTY SETTINGS_CASE_NEEDS_${test} renamefault)
   endif()
 endforeach()

@@ -18,3 +18,8 @@ foreach(test tst_tsetupsupporter tst_supportwindows)
     target_sources(${test} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ScreenSizeSeam.cpp)
   endif()
 endforeach()
+# The seams include the platform pieces' own headers, which are free of Qt
+# and use names that Qt's keywords (slots) would take over.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/SystemTimerSeam.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DriverSeam.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ScreenSizeSeam.cpp
+  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
