@@ -19,6 +19,8 @@ if(SETTINGS_BUILD_TESTS)
   add_test(NAME program_environment_check_finds_the_bench_hook
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:settings_bench> -DEXPECT=some
             -P ${PROJECT_SOURCE_DIR}/tests/check_environment_names.cmake)
+  settings_case(program_environment_check_finds_the_bench_hook KIND static SECONDS 1
+    NEEDS settings_bench)
 endif()
 
 if(TARGET bench_startup)

@@ -16,20 +16,13 @@ set(NORVELDRV_PARTIAL_DIR ${CMAKE_CURRENT_BINARY_DIR}/fixtures/partial)
 
 # tst_carddriver runs three times: without a library on the search path (its
 # plain case), with the full one and with the one lacking an export.
-if(TARGET tst_carddriver)
-  add_dependencies(tst_carddriver norveldrv_full norveldrv_partial)
-  foreach(variant full partial)
-    add_test(NAME tst_carddriver_${variant} COMMAND tst_carddriver)
-    set(env CARDDRIVER_FIXTURE=${variant}
-      LD_LIBRARY_PATH=${CMAKE_CURRENT_BINARY_DIR}/fixtures/${variant})
-    set_tests_properties(tst_carddriver_${variant} PROPERTIES
-      ENVIRONMENT "${env}" TIMEOUT 300 LABELS unit)
-  endforeach()
-endif()
+foreach(variant full partial)
+  settings_program_case(tst_carddriver_${variant} PROGRAM tst_carddriver
+    ENVIRONMENT CARDDRIVER_FIXTURE=${variant}
+                LD_LIBRARY_PATH=${CMAKE_CURRENT_BINARY_DIR}/fixtures/${variant}
+    NEEDS norveldrv_${variant})
+endforeach()
 
 # The installed-cards list reads its count from the full stand-in.
-if(TARGET tst_supportwindows)
-  add_dependencies(tst_supportwindows norveldrv_full)
-  set_property(TEST tst_supportwindows APPEND PROPERTY
-    ENVIRONMENT "LD_LIBRARY_PATH=${NORVELDRV_FULL_DIR}")
-endif()
+set(tst_supportwindows_ENVIRONMENT LD_LIBRARY_PATH=${NORVELDRV_FULL_DIR})
+set(tst_supportwindows_NEEDS norveldrv_full)

@@ -38,6 +38,17 @@ add_custom_command(OUTPUT ${E2E_LAYOUT}
   VERBATIM)
 add_custom_target(e2e_layout_json ALL DEPENDS ${E2E_LAYOUT})
 
+# What every end-to-end case needs built (filewriter.cmake adds the fault
+# library that the export cases preload).
+set(E2E_NEEDS Settings Settings_damaged_photo norveldrv_marker e2e_layout_json)
+# The sanitizer build runs the files whose journeys exercise memory and file
+# paths: reading and writing settings files, the command line, the sheet's
+# export and a journey through every window (leaks). The rest drive the
+# window manager, whose code paths are the same as in the unit tests.
+set(E2E_UNDER_SANITIZERS leaks configfile filewrite commandline setupsheet startup)
+# Usual seconds of the slower files' cases.
+set(E2E_SECONDS_scaling 15)
+
 set(E2E_PYTHON /usr/bin/python3)
 file(GLOB E2E_PY_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/test_*.py)
 foreach(file ${E2E_PY_FILES})
@@ -45,6 +56,13 @@ foreach(file ${E2E_PY_FILES})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
   get_filename_component(stem ${file} NAME_WE)
   string(REGEX REPLACE "^test_" "" group ${stem})
+  if(SETTINGS_SANITIZE AND NOT group IN_LIST E2E_UNDER_SANITIZERS)
+    continue()
+  endif()
+  set(seconds ${E2E_SECONDS_${group}})
+  if(NOT seconds)
+    set(seconds 8)
+  endif()
   file(STRINGS ${file} functions REGEX "^def test_[A-Za-z0-9_]+\\(")
   foreach(line ${functions})
     string(REGEX REPLACE "^def (test_[A-Za-z0-9_]+)\\(.*" "\\1" function "${line}")
@@ -58,8 +76,8 @@ foreach(file ${E2E_PY_FILES})
       COMMAND dbus-run-session -- ${E2E_PYTHON} -B -m pytest -p no:cacheprovider -q
               -rxs --rootdir=${CMAKE_CURRENT_SOURCE_DIR}/e2e ${file}::${function}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${case} PROPERTIES TIMEOUT 180 LABELS e2e
-      ENVIRONMENT "${E2E_ENVIRONMENT}")
+    set_tests_properties(${case} PROPERTIES ENVIRONMENT "${E2E_ENVIRONMENT}")
+    settings_case(${case} KIND e2e SECONDS ${seconds} NEEDS ${E2E_NEEDS})
   endforeach()
 endforeach()
 

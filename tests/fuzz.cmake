@@ -23,7 +23,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   function(settings_fuzzer name)
     add_executable(${name} ${ARGN})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/toolkit)
-    target_compile_options(${name} PRIVATE
+    # Optimised whatever the build's type: a fuzzer's worth is the inputs
+    # it tries in its time.
+    target_compile_options(${name} PRIVATE -O2
       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   endfunction()
@@ -43,4 +45,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     ${PROJECT_SOURCE_DIR}/app/TSettingsFile.cpp)
   target_include_directories(fuzz_settings PRIVATE ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(fuzz_settings PRIVATE Qt6::Core)
+
+  # Each fuzzer runs once over its seed corpus as a case: every seed, the
+  # regression inputs of earlier findings among them, under the sanitizers.
+  foreach(fuzzer rtf jpeg settings)
+    set(dict)
+    if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/fuzz/${fuzzer}.dict)
+      set(dict -dict=${CMAKE_CURRENT_LIST_DIR}/fuzz/${fuzzer}.dict)
+    endif()
+    add_test(NAME fuzz_seed_${fuzzer}
+      COMMAND fuzz_${fuzzer} -runs=0 ${dict} ${CMAKE_CURRENT_LIST_DIR}/fuzz/corpus_${fuzzer})
+    settings_case(fuzz_seed_${fuzzer} KIND fuzz-seed SECONDS 5 NEEDS fuzz_${fuzzer})
+  endforeach()
 endif()

@@ -11,8 +11,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETTINGS_BUILD_BENCH=OFF >/dev/null
+# A clang tree made elsewhere (the test command's sanitizer tree) is used as
+# it is configured.
+if [ ! -f "$build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETTINGS_BUILD_BENCH=OFF >/dev/null
+fi
 cmake --build "$build" --target fuzz_rtf fuzz_jpeg fuzz_settings
 
 findings=$build/findings

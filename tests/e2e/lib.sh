@@ -1,4 +1,4 @@
-# A private X server with a window manager, for the unit tests' pass on a
+# A private X server with a window manager, for the test programs' cases on a
 # real X server and the display benchmark. Source it from a script running
 # under dbus-run-session (otherwise Qt starts a session bus that outlives it).
 #
