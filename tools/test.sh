@@ -38,7 +38,7 @@ build() { cmake --build "$1" --target test-programs; }
 # Builds and fuzzers that run beside cases yield the processors to them:
 # the cases wait for windows and events with time limits, and a build is
 # none the worse for using only what they leave.
-beside_cases() { nice -n 19 "$@"; }
+beside_cases() { (renice -n 19 -p "$BASHPID" >/dev/null && "$@"); }
 cases() {
     (cd "$1" && ctest --output-on-failure -j "$2")
 }
