@@ -12,12 +12,15 @@ seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-$top/build-fuzz}
 
 # A clang tree made elsewhere (the test command's sanitizer tree) is used as
-# it is configured.
-if [ ! -f "$build/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETTINGS_BUILD_BENCH=OFF >/dev/null
+# it is configured; FUZZ_BUILT=1 says its fuzzers are built already (that
+# command builds the rest of the tree meanwhile).
+if [ -z "${FUZZ_BUILT:-}" ]; then
+    if [ ! -f "$build/build.ninja" ]; then
+        CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSETTINGS_BUILD_BENCH=OFF >/dev/null
+    fi
+    cmake --build "$build" --target fuzz_rtf fuzz_jpeg fuzz_settings
 fi
-cmake --build "$build" --target fuzz_rtf fuzz_jpeg fuzz_settings
 
 findings=$build/findings
 mkdir -p "$findings"

@@ -7,7 +7,7 @@
 #   sanitizer  the test programs offscreen, the fuzzers' seeds and the
 #              end-to-end cases that exercise memory and file paths, under
 #              AddressSanitizer and UndefinedBehaviorSanitizer (any report,
-#              leaks included, fails its case); then each fuzzer for
+#              leaks included, fails its case); and each fuzzer for
 #              FUZZ_SECONDS (default 30; 0 skips them).
 # The normal tree is built first with both cores; its cases then run while
 # the sanitizer tree builds and runs. Every pass runs even when another
@@ -44,21 +44,26 @@ cases() {
 }
 sanitizer_cases() {
     sanitizer_environment
-    cases "$sanitizer_tree" 2
+    cases "$sanitizer_tree" 3
 }
 fuzzers() {
-    FUZZ_BUILD_DIR=$sanitizer_tree beside_cases "$top/tools/fuzz.sh" "${FUZZ_SECONDS:-30}"
+    FUZZ_BUILD_DIR=$sanitizer_tree FUZZ_BUILT=1 beside_cases "$top/tools/fuzz.sh" \
+        "${FUZZ_SECONDS:-30}"
 }
 
 phase configure-normal configure_tree normal &
 phase configure-sanitizer configure_tree sanitizer &
 wait
 
+# The fuzzers are built first and fuzz while the rest of the tree builds,
+# so that no processor stands idle at the end.
 sanitizer_pass() {
-    phase build-sanitizer beside_cases build "$sanitizer_tree" || return
-    if ((${FUZZ_SECONDS:-30} > 0)); then
+    local fuzzing=$((${FUZZ_SECONDS:-30} > 0))
+    if ((fuzzing)) && phase build-fuzzers beside_cases cmake --build "$sanitizer_tree" \
+        --target fuzz_rtf fuzz_jpeg fuzz_settings; then
         phase fuzzers fuzzers &
     fi
+    phase build-sanitizer beside_cases build "$sanitizer_tree" || return
     phase cases-sanitizer sanitizer_cases
     wait
 }
