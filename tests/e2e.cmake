@@ -46,8 +46,10 @@ set(E2E_NEEDS Settings Settings_damaged_photo norveldrv_marker e2e_layout_json)
 # export and a journey through every window (leaks). The rest drive the
 # window manager, whose code paths are the same as in the unit tests.
 set(E2E_UNDER_SANITIZERS leaks configfile filewrite commandline setupsheet startup)
-# Usual seconds of the slower files' cases.
-set(E2E_SECONDS_scaling 15)
+# Usual seconds of the slower files' cases. A case takes 2 to 6 s, but its
+# limit must leave room for one of its own waits (30 s at most) to fail
+# first and say what did not come: 15 s gives one of 60.
+set(E2E_SECONDS_scaling 20)
 
 set(E2E_PYTHON /usr/bin/python3)
 file(GLOB E2E_PY_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/test_*.py)
@@ -61,7 +63,7 @@ foreach(file ${E2E_PY_FILES})
   endif()
   set(seconds ${E2E_SECONDS_${group}})
   if(NOT seconds)
-    set(seconds 8)
+    set(seconds 15)
   endif()
   file(STRINGS ${file} functions REGEX "^def test_[A-Za-z0-9_]+\\(")
   foreach(line ${functions})
