@@ -4,6 +4,11 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString FormatKey = QStringLiteral("format");
@@ -204,11 +209,25 @@ TSettingsFile::Result TSettingsFile::Read(const QByteArray &bytes, const Schema 
 
 TSettingsFile::Result TSettingsFile::ReadFile(const QString &fileName, const Schema &schema)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and looked at as opened: a pipe would wait for
+    // a writer, and a link could be changed between a look and the opening.
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failure(0, qt_error_string(errno) + QLatin1Char('.'));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return failure(0, file.errorString() + QLatin1Char('.'));
-    // A device or a pipe has no size: read at most one byte beyond the
-    // limit either way, never the whole of a huge file.
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return failure(0, qt_error_string(errno) + QLatin1Char('.'));
+    if (S_ISDIR(status.st_mode))
+        return failure(0, QStringLiteral("This is a folder, not a settings file."));
+    if (!S_ISREG(status.st_mode))
+        return failure(0, QStringLiteral("Not a regular file."));
+    // Read at most one byte beyond the limit, never the whole of a huge file.
     if (file.size() > MaxSize)
         return tooLarge();
     const QByteArray bytes = file.read(MaxSize + 1);

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TApplication.h"
 #include "TComboBox.h"
 #include "TGuideSheet.h"
@@ -81,6 +84,8 @@ private slots:
     void badFileChangesNothingAndSaysWhereOnce_data();
     void badFileChangesNothingAndSaysWhereOnce();
     void hugeFileIsRefusedUnread();
+    void specialFileIsRefusedAtOnce_data();
+    void specialFileIsRefusedAtOnce();
     void failedSaveSaysWhyAndKeepsTheEarlierFile();
     void aboutNamesProgramVersionLicenceAndMaker();
 
@@ -346,6 +351,46 @@ void tst_SettingsFile::hugeFileIsRefusedUnread()
     QVERIFY(!TSettingsDocument::OpenAndReport(form, dir.filePath("missing.twinport")));
     QVERIFY(!TSettingsDocument::OpenAndReport(form, dir.path()));
     QCOMPARE(messages.size(), 2);
+    QCOMPARE(shown(*form), before);
+}
+
+void tst_SettingsFile::specialFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    // Opened as a file, a pipe waited for a writer (the program hung until
+    // one came, then applied what it wrote) and a device read as a huge file.
+    QTest::newRow("pipe") << "pipe" << "Not a regular file.";
+    QTest::newRow("link to a pipe") << "link to a pipe" << "Not a regular file.";
+    QTest::newRow("device") << "device" << "Not a regular file.";
+    QTest::newRow("folder") << "folder" << "This is a folder, not a settings file.";
+}
+
+void tst_SettingsFile::specialFileIsRefusedAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QString path = scratch.filePath(kind + ".twinport");
+    const QByteArray pipe = QFile::encodeName(scratch.filePath("pipe"));
+    if (kind == "pipe" || kind == "link to a pipe")
+        QVERIFY(::mkfifo(pipe.constData(), 0644) == 0);
+    if (kind == "pipe")
+        path = QFile::decodeName(pipe);
+    if (kind == "link to a pipe")
+        QVERIFY(::symlink(pipe.constData(), QFile::encodeName(path).constData()) == 0);
+    if (kind == "device")
+        path = QStringLiteral("/dev/zero");
+    if (kind == "folder")
+        QVERIFY(QDir(scratch.path()).mkdir(kind + ".twinport"));
+    click(form->ClockJumper, 1);
+    const QStringList before = shown(*form);
+    QVERIFY(!TSettingsDocument::OpenAndReport(form, path));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.constFirst(),
+             QStringLiteral("The settings file \"%1\" could not be opened.\n\n%2")
+                 .arg(QDir::toNativeSeparators(path), expected));
     QCOMPARE(shown(*form), before);
 }
 
