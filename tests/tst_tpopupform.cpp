@@ -644,7 +644,10 @@ void tst_TPopupForm::minimisingMainWindowTakesPinnedPopupAlong()
     QCOMPARE(group.takeFirst().at(0).toBool(), false);
     QTRY_VERIFY(!popup->isMinimized());
     QVERIFY(popup->isVisible() && f.clock->FPinned);
-    QVERIFY(!f.window->isMinimized());
+    // Qt may still read the window manager's word on the minimise (an
+    // iconic state property) after the restore was asked: the main window
+    // comes back, not necessarily before the popup.
+    QTRY_VERIFY(!f.window->isMinimized());
     QTRY_COMPARE(outerGeometry(popup), normal);
     Application()->setMainForm(nullptr);
 }
