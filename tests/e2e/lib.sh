@@ -87,7 +87,11 @@ start_wm() {
     openbox --sm-disable {spy_fd}<&- >"$E2E_TMP/openbox.log" 2>&1 &
     local pid=$!
     E2E_PIDS+=($pid)
-    ready=$(read_until "$spy_fd" "_NET_SUPPORTING_WM_CHECK(WINDOW): window id*" 20)
+    # openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it loads
+    # its theme and fonts, which under load takes seconds: a window mapped
+    # meanwhile waits for it, beyond a test's wait for the window's first
+    # expose. Its list of clients comes last, as it starts managing.
+    ready=$(read_until "$spy_fd" "_NET_CLIENT_LIST(WINDOW)*" 20)
     kill "$spy_pid" 2>/dev/null
     exec {spy_fd}<&-
     [ -n "$ready" ] || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"

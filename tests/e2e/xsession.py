@@ -417,8 +417,11 @@ class XClient:
         return None if p is None else p.value
 
     def wm_ready(self):
+        """openbox manages windows: it sets its list of clients last in its
+        start, after loading its theme and fonts, which under load takes
+        seconds after it has announced itself."""
         value = self.prop(self.root, "_NET_SUPPORTING_WM_CHECK")
-        return bool(value) and value[0] != 0
+        return bool(value) and value[0] != 0 and self.prop(self.root, "_NET_CLIENT_LIST") is not None
 
     def clients(self):
         """The managed top-level windows, oldest first."""
