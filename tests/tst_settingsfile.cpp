@@ -91,6 +91,7 @@ private slots:
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
+    void expectRefused(const QString &path, const QString &reason, const QStringList &before);
 
     TMainForm *form = nullptr;
     QTemporaryDir dir;
@@ -126,6 +127,19 @@ QString tst_SettingsFile::write(const QString &name, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return QString();
     return path;
+}
+
+// Opening PATH is refused in exactly one message box that names the file and
+// says why, and the guide still shows what it showed BEFORE.
+void tst_SettingsFile::expectRefused(const QString &path, const QString &reason,
+                                     const QStringList &before)
+{
+    QVERIFY(!TSettingsDocument::OpenAndReport(form, path));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.constFirst(),
+             QStringLiteral("The settings file \"%1\" could not be opened.\n\n%2")
+                 .arg(QDir::toNativeSeparators(path), reason));
+    QCOMPARE(shown(*form), before);
 }
 
 void tst_SettingsFile::savedFileReadsAsDocumented()
@@ -322,12 +336,7 @@ void tst_SettingsFile::badFileChangesNothingAndSaysWhereOnce()
     const QStringList before = shown(*form);
     const QString path = write("bad.twinport", text);
     QVERIFY(!path.isEmpty());
-    QVERIFY(!TSettingsDocument::OpenAndReport(form, path));
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.constFirst(),
-             QStringLiteral("The settings file \"%1\" could not be opened.\n\n%2")
-                 .arg(QDir::toNativeSeparators(path), expected));
-    QCOMPARE(shown(*form), before);
+    expectRefused(path, expected, before);
 }
 
 void tst_SettingsFile::hugeFileIsRefusedUnread()
@@ -386,12 +395,7 @@ void tst_SettingsFile::specialFileIsRefusedAtOnce()
         QVERIFY(QDir(scratch.path()).mkdir(kind + ".twinport"));
     click(form->ClockJumper, 1);
     const QStringList before = shown(*form);
-    QVERIFY(!TSettingsDocument::OpenAndReport(form, path));
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.constFirst(),
-             QStringLiteral("The settings file \"%1\" could not be opened.\n\n%2")
-                 .arg(QDir::toNativeSeparators(path), expected));
-    QCOMPARE(shown(*form), before);
+    expectRefused(path, expected, before);
 }
 
 void tst_SettingsFile::failedSaveSaysWhyAndKeepsTheEarlierFile()
