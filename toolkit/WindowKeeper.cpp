@@ -1,10 +1,10 @@
 #include "WindowKeeper.h"
 
-#include <cmath>
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDebug>
+#include <QLoggingCategory>
 #include <QEvent>
 #include <QWindowStateChangeEvent>
 #include <QGuiApplication>
@@ -16,6 +16,8 @@
 
 #include "FormGeometry.h"
 #include "XServerQuery.h"
+
+Q_LOGGING_CATEGORY(lcKeeper, "settings.windowkeeper")
 
 namespace {
 
@@ -219,7 +221,7 @@ void WindowKeeper::placeByFrame(QWidget *window, std::function<void()> place,
 bool WindowKeeper::isPlaced(const QWidget *window) const
 {
     const Kept *k = kept(window);
-    return k && k->place && k->settled && !k->askAgain;
+    return k && k->place && k->settled;
 }
 
 void WindowKeeper::runPlace(Kept &k)
@@ -230,7 +232,7 @@ void WindowKeeper::runPlace(Kept &k)
     // window its borders back just after its state), and the placing is due
     // again when the news of that arrives.
     k.frame = frameMargins(window);
-    const QPoint before = window->geometry().topLeft();
+    const QRect before = window->geometry();
     k.placing = true;
     k.place();
     k.placing = false;
@@ -239,16 +241,21 @@ void WindowKeeper::runPlace(Kept &k)
     // Under a window manager the move is only asked for; one that changes
     // nothing is not confirmed.
     k.requestPending = false;
-    k.askAgain = false;
     if (XServerQuery::available()) {
+        const QRect asked(nativePosition(window, k.clientPos),
+                          (QSizeF(window->size()) * window->devicePixelRatio()).toSize());
         const auto now = XServerQuery::clientArea(window);
-        k.requestPending = !now || now->topLeft() != nativePosition(window, k.clientPos);
-        // Qt had the window where it goes, from the window manager's word
-        // on a state it left, while the server still moves it to where an
-        // earlier placing put it by the frame of that state: Qt sent no
-        // request, and the place is asked for again once that one arrives.
-        k.askAgain = k.requestPending && k.clientPos == before;
+        k.requestPending = !now || *now != asked;
+        // Qt asks only for what differs from its own idea of the window,
+        // which lags behind the server's when the window manager answers
+        // faster than the program reads: out of a maximised state Qt may
+        // keep the maximised place, or a size the window manager has since
+        // changed. What Qt took to be done already is asked of the server.
+        if (now && k.requestPending && window->geometry() == before)
+            XServerQuery::requestClientArea(window, asked);
     }
+    qCDebug(lcKeeper) << "placed" << window << "frame" << k.frame << "from" << before << "to"
+                      << window->geometry() << "pending" << k.requestPending;
 }
 
 // Runs the placing again once the window manager has told the window's real
@@ -282,9 +289,7 @@ void WindowKeeper::placeWithRealFrame(Kept &k)
     k.refusedStateSize = QSize();
     runPlace(k);
     k.settled = true;
-    // Placed once the request is on its way (see runPlace).
-    if (!k.askAgain)
-        emit placed(window);
+    emit placed(window);
 }
 
 void WindowKeeper::frameChanged(QWidget *window)
@@ -383,33 +388,9 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
         for (Kept &k : m_kept) {
             if (!k.window || k.window->internalWinId() != WId(configured->window))
                 continue;
-            const QPoint asked = nativePosition(k.window, k.clientPos);
-            const QPoint off = configured->position - asked;
+            const QPoint off = configured->position - nativePosition(k.window, k.clientPos);
             if (k.requestPending && off.manhattanLength() <= 2)
                 k.requestPending = false;
-            if (!k.askAgain)
-                continue;
-            k.askAgain = false;
-            const int slack = int(std::ceil(k.window->devicePixelRatio())) - 1;
-            const bool there = qAbs(off.x()) <= slack && qAbs(off.y()) <= slack;
-            // Not the user's move: the place is asked for again once Qt has
-            // read this one, after this filter.
-            if (!there)
-                k.requestPending = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this, window = k.window, there] {
-                    Kept *again = kept(window);
-                    if (!again)
-                        return;
-                    if (there) {
-                        emit placed(window);
-                        return;
-                    }
-                    again->settled = false;
-                    placeWithRealFrame(*again);
-                },
-                Qt::QueuedConnection);
         }
         return false;
     }

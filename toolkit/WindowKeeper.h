@@ -121,9 +121,6 @@ private:
         // The window manager has not yet confirmed the place asked for: the
         // moves it reports meanwhile are its own, not the user's.
         bool requestPending = false;
-        // Qt asked nothing of a window it took to be in place already, while
-        // the server still had an earlier request of ours on its way.
-        bool askAgain = false;
         // The size Qt had for the window in a maximised or full-screen state
         // not kept for it: until Qt hears of the size the window manager
         // gives back, every move would ask for that one again.

@@ -126,6 +126,21 @@ std::optional<QRect> XServerQuery::clientArea(const QWidget *window)
     return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
 }
 
+void XServerQuery::requestClientArea(const QWidget *window, const QRect &area)
+{
+    xcb_connection_t *c = connection();
+    const xcb_window_t w = nativeWindow(window);
+    if (!c || w == XCB_WINDOW_NONE || area.isEmpty())
+        return;
+    const std::uint32_t values[] = {std::uint32_t(area.x()), std::uint32_t(area.y()),
+                                    std::uint32_t(area.width()), std::uint32_t(area.height())};
+    xcb_configure_window(c, w,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                             | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(c);
+}
+
 std::optional<QMargins> XServerQuery::frameExtents(const QWidget *window)
 {
     const auto values = cardinals(window, atom(Atom::FrameExtents), XCB_ATOM_CARDINAL);
@@ -210,6 +225,7 @@ bool XServerQuery::available() { return false; }
 std::uint32_t XServerQuery::atom(Atom) { return 0; }
 std::optional<XServerQuery::Pointer> XServerQuery::pointer() { return std::nullopt; }
 std::optional<QRect> XServerQuery::clientArea(const QWidget *) { return std::nullopt; }
+void XServerQuery::requestClientArea(const QWidget *, const QRect &) {}
 std::optional<QMargins> XServerQuery::frameExtents(const QWidget *) { return std::nullopt; }
 bool XServerQuery::mapped(const QWidget *) { return false; }
 bool XServerQuery::iconic(const QWidget *) { return false; }

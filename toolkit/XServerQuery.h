@@ -41,6 +41,10 @@ public:
 
     // The window's client area on the root window, as the server has it now.
     static std::optional<QRect> clientArea(const QWidget *window);
+    // Asks for the window's client area at this place and size on the root
+    // window, by the server's coordinates, whatever Qt takes the window's
+    // geometry to be.
+    static void requestClientArea(const QWidget *window, const QRect &area);
     // The frame the window manager reports for the window (_NET_FRAME_EXTENTS).
     static std::optional<QMargins> frameExtents(const QWidget *window);
     // Whether the window is mapped on the server: a window manager that
