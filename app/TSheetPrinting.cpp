@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 
 #include "FileWriter.h"
+#include "PaperLocale.h"
 #include "SaveFileDialog.h"
 #include "TApplication.h"
 #include "TGuideSheet.h"
@@ -25,7 +25,7 @@ void TSheetPrinting::Print(TMainForm *form)
     // also proposes for printing to a file.
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(TGuideSheet::FileName(*form));
-    printer.setPageMargins(TSetupSheet::DefaultLayout(QLocale()).margins(QPageLayout::Point),
+    printer.setPageMargins(TSetupSheet::DefaultLayout(paperLocale()).margins(QPageLayout::Point),
                            QPageLayout::Point);
     QPrintPreviewDialog preview(&printer, form);
     preview.setObjectName(QStringLiteral("SetupSheetPreview"));
@@ -72,7 +72,7 @@ bool TSheetPrinting::SavePdf(TMainForm *form, const QString &fileName)
 {
     const TSetupSheet sheet = TGuideSheet::Build(*form);
     QString error;
-    if (sheet.SavePdf(fileName, TSetupSheet::DefaultLayout(QLocale()), error))
+    if (sheet.SavePdf(fileName, TSetupSheet::DefaultLayout(paperLocale()), error))
         return true;
     ReportFailure(fileName, error);
     return false;

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "DesktopSession.h"
 #include "DisplayFailureReport.h"
 #include "Fonts.h"
+#include "PaperLocale.h"
 #include "QtArguments.h"
 #include "ScaleFactor.h"
 #include "TApplication.h"
@@ -35,7 +35,7 @@ int exportSheet(TMainForm &form, const CommandLine &commandLine)
     }
     QString error;
     if (!TGuideSheet::Build(form).SavePdf(commandLine.sheetFile(),
-                                          TSetupSheet::DefaultLayout(QLocale()), error)) {
+                                          TSetupSheet::DefaultLayout(paperLocale()), error)) {
         std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1: the setup sheet could not "
                                                                "be written to %2: %3.")
                                                     .arg(command, commandLine.sheetFile(),

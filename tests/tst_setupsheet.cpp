@@ -17,6 +17,7 @@
 #include "EventLoopWait.h"
 #include "FileSizeLimit.h"
 #include "ModalWait.h"
+#include "PaperLocale.h"
 #include "TApplication.h"
 #include "TBoardHighlight.h"
 #include "TComboBox.h"
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void failedWriteLeavesNoFile();
     void paperFollowsTheLocale_data();
     void paperFollowsTheLocale();
+    void paperFollowsThePaperCategory_data();
+    void paperFollowsThePaperCategory();
     void fileDialogStartsInDocumentsWithTheSheetsName_data();
     void fileDialogStartsInDocumentsWithTheSheetsName();
     void fileDialogRefusesSpecialFilesBeforeAskingToReplace_data();
@@ -342,7 +345,7 @@ void tst_SetupSheet::drawingsCarryThePopupsLabels()
 
 void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage_data()
 {
-    QTest::addColumn<QLocale::Territory>("territory");
+    QTest::addColumn<QByteArray>("paperCategory"); // LC_PAPER
     QTest::addColumn<QString>("paper");
     QTest::addColumn<QString>("first");
     QTest::addColumn<int>("firstItem");
@@ -351,14 +354,14 @@ void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage_data()
     QTest::addColumn<QStringList>("values"); // in the table's order
     QTest::addColumn<QPageLayout>("layout"); // the printer's; invalid: the locale's
     QTest::newRow("A4: clock and input termination")
-        << QLocale::Germany << "A4" << "clock" << 1 << "termin" << 1
+        << QByteArray("de_DE.UTF-8") << "A4" << "clock" << 1 << "termin" << 1
         << QStringList{"RS-485", "Termination on", "Termination off", "X4"} << QPageLayout();
     QTest::newRow("Letter: protocol and output termination")
-        << QLocale::UnitedStates << "letter" << "protocol" << 1 << "termout" << 1
+        << QByteArray("en_US.UTF-8") << "letter" << "protocol" << 1 << "termout" << 1
         << QStringList{"RS-422", "Termination off", "Termination on", "X1"} << QPageLayout();
     // Too small for the sheet at full size: it is scaled down to one page.
     QTest::newRow("A5 paper: protocol and clock")
-        << QLocale::Germany << "A5" << "protocol" << 1 << "clock" << 1
+        << QByteArray("de_DE.UTF-8") << "A5" << "protocol" << 1 << "clock" << 1
         << QStringList{"RS-422", "Termination on", "Termination on", "X4"}
         << QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
                        QPageLayout::Point);
@@ -366,7 +369,7 @@ void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage_data()
 
 void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage()
 {
-    QFETCH(QLocale::Territory, territory);
+    QFETCH(QByteArray, paperCategory);
     QFETCH(QString, paper);
     QFETCH(QString, first);
     QFETCH(int, firstItem);
@@ -374,7 +377,8 @@ void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage()
     QFETCH(int, secondItem);
     QFETCH(QStringList, values);
     QFETCH(QPageLayout, layout);
-    QLocale::setDefault(QLocale(QLocale::English, territory));
+    qunsetenv("LC_ALL");
+    qputenv("LC_PAPER", paperCategory);
     chooseItem(form, first, firstItem);
     chooseItem(form, second, secondItem);
     QString pdf;
@@ -465,7 +469,7 @@ void tst_SetupSheet::printedDrawingIsTheControlsOwn()
     const TSetupSheet sheet = TGuideSheet::Build(*form);
     QRectF points;
     for (const TSetupSheet::Placement &p :
-         sheet.JumperPlacements(TSetupSheet::DefaultLayout(QLocale())))
+         sheet.JumperPlacements(TSetupSheet::DefaultLayout(paperLocale())))
         if (p.Jumper == changed)
             points = p.Points;
     QVERIFY(!points.isEmpty());
@@ -592,6 +596,44 @@ void tst_SetupSheet::paperFollowsTheLocale()
     QCOMPARE(layout.pageSize().id(), paper);
     QCOMPARE(layout.orientation(), QPageLayout::Portrait);
     QVERIFY(layout.isValid());
+}
+
+void tst_SetupSheet::paperFollowsThePaperCategory_data()
+{
+    QTest::addColumn<QByteArray>("all");
+    QTest::addColumn<QByteArray>("paper");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<QPageSize::PageSizeId>("expected");
+    // The locales need not be installed: only C.UTF-8 is, where this runs.
+    QTest::newRow("LC_PAPER over LANG") << QByteArray() << QByteArray("en_GB.UTF-8")
+                                        << QByteArray("en_US.UTF-8") << QPageSize::A4;
+    QTest::newRow("LC_PAPER's Letter over LANG")
+        << QByteArray() << QByteArray("en_US.UTF-8") << QByteArray("de_DE.UTF-8")
+        << QPageSize::Letter;
+    QTest::newRow("LC_ALL over both") << QByteArray("en_US.UTF-8") << QByteArray("en_GB.UTF-8")
+                                      << QByteArray("en_GB.UTF-8") << QPageSize::Letter;
+    QTest::newRow("LANG alone") << QByteArray() << QByteArray() << QByteArray("fr_CA.UTF-8")
+                                << QPageSize::Letter;
+    QTest::newRow("codeset and modifier") << QByteArray() << QByteArray("es_MX.ISO-8859-1@x")
+                                          << QByteArray() << QPageSize::Letter;
+    QTest::newRow("modifier alone") << QByteArray() << QByteArray("sr_RS@latin")
+                                    << QByteArray("en_US") << QPageSize::A4;
+    QTest::newRow("C.UTF-8") << QByteArray() << QByteArray() << QByteArray("C.UTF-8")
+                             << QPageSize::A4;
+    QTest::newRow("POSIX over LANG") << QByteArray() << QByteArray("POSIX")
+                                     << QByteArray("en_US.UTF-8") << QPageSize::A4;
+    QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray()
+                                 << QPageSize::A4;
+}
+
+void tst_SetupSheet::paperFollowsThePaperCategory()
+{
+    QFETCH(QByteArray, all);
+    QFETCH(QByteArray, paper);
+    QFETCH(QByteArray, lang);
+    QFETCH(QPageSize::PageSizeId, expected);
+    QCOMPARE(TSetupSheet::DefaultLayout(paperLocale(all, paper, lang)).pageSize().id(),
+             expected);
 }
 
 void tst_SetupSheet::fileDialogStartsInDocumentsWithTheSheetsName_data()

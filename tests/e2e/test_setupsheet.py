@@ -1,13 +1,15 @@
 """The setup sheet from the running guide: a choice made in a popup by
 keyboard, then File > Export Setup Sheet as PDF through the real file
 dialog, the file name typed in; the PDF is one page naming the choice.
-Ctrl+P opens the print preview, and Esc closes it."""
+Ctrl+P opens the print preview, and Esc closes it. Exported without a
+display, the sheet's paper is the locale's paper category's."""
 import re
 
 import pytest
 
 import guide
 import xsession
+from program import run_headless
 
 EXPORT = "Export Setup Sheet as PDF"
 
@@ -91,3 +93,23 @@ def test_print_preview(sheet_app, keep_shot):
     app.user.key("Escape")
     x.wait_gone("Print Setup Sheet", 10)
     assert app.program.running(), "the program ended"
+
+
+# LC_ALL, LC_PAPER, LANG and the paper pdfinfo names. None of these
+# locales needs to be installed.
+PAPERS = [
+    ("", "en_GB.UTF-8", "en_US.UTF-8", "A4"),
+    ("", "en_US.UTF-8", "en_GB.UTF-8", "letter"),
+    ("en_GB.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "A4"),
+]
+
+
+@pytest.mark.parametrize("all_,paper,lang,name", PAPERS,
+                         ids=["LC_PAPER A4", "LC_PAPER Letter", "LC_ALL first"])
+def test_export_paper(settings_exe, tmp_path, all_, paper, lang, name):
+    pdf = tmp_path / "sheet.pdf"
+    status, out, err = run_headless([settings_exe, "--export-sheet", str(pdf)],
+                                    LC_ALL=all_, LC_PAPER=paper, LANG=lang)
+    assert status == 0, err
+    info = xsession.run(["pdfinfo", str(pdf)], capture_output=True, text=True).stdout
+    assert re.search(r"^Page size:.* pts \(%s\)$" % name, info, re.M), info
