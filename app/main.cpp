@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "DesktopSession.h"
 #include "DisplayFailureReport.h"
+#include "DisplayProbe.h"
 #include "Fonts.h"
 #include "PaperLocale.h"
 #include "QtArguments.h"
@@ -74,6 +75,11 @@ int main(int argc, char *argv[])
     // the build folder.
     QCoreApplication::setApplicationName(CommandLine::commandName());
     QCoreApplication::setApplicationVersion(CommandLine::version());
+    // Qt would end with an abort where no display answers.
+    if (const QString failure = unusableDisplays(argc, argv); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
+    }
     QtArguments arguments(argc, argv, CommandLine::commandName().toLocal8Bit());
     std::optional<DisplayFailureReport> displayFailure(std::in_place);
     QApplication app(arguments.argc(), arguments.argv());

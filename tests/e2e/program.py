@@ -5,8 +5,9 @@ import os
 
 import xsession
 
-# What tells a program where its display is.
-DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")
+# What tells a program where its display is, and which window system to try.
+DISPLAY_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                     "XDG_SESSION_TYPE")
 
 
 def headless_env(**env):

@@ -46,17 +46,56 @@ def _free_display():
     return ":%d" % n
 
 
-@pytest.mark.parametrize("display", ["", "unserved"])
-def test_no_display(settings_exe, display):
-    env = {}
-    if display:
-        display = env["DISPLAY"] = _free_display()
-    code, out, err = run_headless([settings_exe], **env)
+# Starts without a usable display: the arguments, the environment (FREE
+# stands for an X display nobody serves, RUNTIME for the test's own
+# XDG_RUNTIME_DIR, where no compositor listens) and what the one sentence
+# names. Without QT_QPA_PLATFORM a set WAYLAND_DISPLAY, or a Wayland session
+# type, makes Qt try Wayland and then X11: the sentence names both.
+NO_DISPLAY = [
+    ("nothing set", [], {}, ["(DISPLAY is empty)"]),
+    ("X11 display unserved", [], {"DISPLAY": "FREE"}, ["display FREE "]),
+    ("X11 display given unserved", ["-display", "FREE"], {}, ["display FREE "]),
+    ("Wayland chosen, no compositor", [],
+     {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-7"},
+     ["Wayland display wayland-7 "]),
+    ("Wayland chosen, WAYLAND_DISPLAY unset", ["-platform", "wayland"], {},
+     ["Wayland display wayland-0 "]),
+    ("Wayland socket by its path", [],
+     {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "RUNTIME/gone"},
+     ["Wayland display RUNTIME/gone "]),
+    ("WAYLAND_DISPLAY naming nothing, no DISPLAY", [], {"WAYLAND_DISPLAY": "nothing-here"},
+     ["Wayland display nothing-here ", "(DISPLAY is empty)"]),
+    ("Wayland session, X11 display unserved", [],
+     {"XDG_SESSION_TYPE": "wayland", "DISPLAY": "FREE"},
+     ["Wayland display wayland-0 ", "display FREE "]),
+]
+
+
+@pytest.mark.parametrize("arguments,env,names", [c[1:] for c in NO_DISPLAY],
+                         ids=[c[0] for c in NO_DISPLAY])
+def test_no_display(settings_exe, tmp_path, arguments, env, names):
+    free = _free_display()
+    runtime = str(tmp_path)
+
+    def fill(text):
+        return text.replace("FREE", free).replace("RUNTIME", runtime)
+    env = {name: fill(value) for name, value in env.items()}
+    code, out, err = run_headless([settings_exe, *map(fill, arguments)],
+                                  XDG_RUNTIME_DIR=runtime, **env)
     assert code == 1, err
     assert len(err.splitlines()) == 1, err
-    assert "desktop session" in err
-    if display:
-        assert "display %s " % display in err, "the display is not named: " + err
+    assert "needs a display" in err and "desktop session" in err, err
+    for name in names:
+        assert fill(name) in err, "%r is not named: %s" % (fill(name), err)
+    assert out == ""
+
+
+def test_no_platform_plugin(settings_exe):
+    """A window system Qt has no plugin for is said in one sentence too."""
+    code, out, err = run_headless([settings_exe], QT_QPA_PLATFORM="tty")
+    assert code == 1, err
+    assert len(err.splitlines()) == 1, err
+    assert 'platform plugin "tty" is not installed' in err, err
     assert out == ""
 
 
