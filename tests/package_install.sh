@@ -141,10 +141,23 @@ if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
             fail "the package does not depend on $font by itself"
     done
     [ "$(dpkg-deb -f "$deb" Package)" = "$command" ] || fail "package name"
-    # Checked as a Debian maintainer would: errors and warnings fail,
-    # informational and pedantic notes do not.
+    # Only what the program uses as installed is pulled in with it: Qt's
+    # Wayland platform (QML and Qt Quick with it) is suggested, for a
+    # Wayland session without XWayland, not recommended.
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    [ -z "$recommends" ] || fail "the package recommends $recommends"
+    [ "$(dpkg-deb -f "$deb" Suggests)" = "qt6-wayland" ] ||
+        fail "the package suggests '$(dpkg-deb -f "$deb" Suggests)', not qt6-wayland"
+    # Checked as a Debian maintainer would: errors and warnings fail, and so
+    # do the informational notes on hardening (Debian's build flags:
+    # fortified calls, bind now); other informational and pedantic notes
+    # do not.
     if command -v lintian >/dev/null; then
-        lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+        lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 ||
+            fail "lintian reports errors or warnings"
+        cat "$scratch/lintian.log"
+        ! grep -q ' hardening-' "$scratch/lintian.log" ||
+            fail "lintian notes hardening flags missing: $(grep ' hardening-' "$scratch/lintian.log")"
     else
         echo "lintian not installed: skipped"
     fi

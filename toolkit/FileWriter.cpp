@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -197,8 +198,10 @@ bool copyAttributes(const QByteArray &path, int fd)
 bool copyMetadata(int fd, const struct stat &status, const QByteArray &path)
 {
     bool ownerKept = ::fchown(fd, status.st_uid, status.st_gid) == 0;
+    // Else the group alone where it may be set; where not, the file keeps
+    // this process's group.
     if (!ownerKept)
-        ::fchown(fd, uid_t(-1), status.st_gid);
+        std::ignore = ::fchown(fd, uid_t(-1), status.st_gid);
     // Set-ID bits on a file of this process's own would grant its rights.
     const mode_t mode = status.st_mode & (ownerKept ? 07777 : 0777);
     if (::fchmod(fd, mode) != 0)
