@@ -5,9 +5,11 @@
 # desktop and Debian look for them, and that the package declares the
 # libraries and run-time plugins it needs. The desktop-file and AppStream
 # validators, man and lintian run when they are installed.
-#   package_install.sh BUILD_DIR
+# The README's install line is checked against the package CPack makes.
+#   package_install.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
 id=org.example.TwinportSettings
 command=twinport-settings
 doc=usr/share/doc/$command
@@ -141,6 +143,15 @@ if command -v dpkg-shlibdeps >/dev/null && command -v dpkg-deb >/dev/null; then
             fail "the package does not depend on $font by itself"
     done
     [ "$(dpkg-deb -f "$deb" Package)" = "$command" ] || fail "package name"
+    # The README installs the package from the source folder, where its
+    # commands leave it in build-package/ under the name CPack gives it.
+    readme_deb=$(sed -n 's|^sudo apt install \./\(build-package/[^ ]*\.deb\).*|\1|p' \
+        "$source_dir/README.md")
+    # shellcheck disable=SC2053 # the README's name is a pattern
+    [[ -n $readme_deb && build-package/${deb##*/} == $readme_deb ]] ||
+        fail "the README installs '$readme_deb', CPack makes build-package/${deb##*/}"
+    grep -q '^(cd build-package && cpack -G DEB) ' "$source_dir/README.md" ||
+        fail "the README does not make the package in build-package/"
     # Only what the program uses as installed is pulled in with it: Qt's
     # Wayland platform (QML and Qt Quick with it) is suggested, for a
     # Wayland session without XWayland, not recommended.

@@ -16,6 +16,7 @@
 
 #include "EventLoopWait.h"
 #include "FileSizeLimit.h"
+#include "JumperPictures.h"
 #include "ModalWait.h"
 #include "PaperLocale.h"
 #include "TApplication.h"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void valuesComeFromTheDrawings();
     void drawingsCarryThePopupsLabels_data();
     void drawingsCarryThePopupsLabels();
+    void clockLabelsStandWhereItsWindowDrawsThem();
     void pdfListsTheChosenValuesOnOnePage_data();
     void pdfListsTheChosenValuesOnOnePage();
     void printedDrawingIsTheControlsOwn_data();
@@ -341,6 +343,44 @@ void tst_SetupSheet::drawingsCarryThePopupsLabels()
     }
     QCOMPARE(texts, labels);
     QCOMPARE(where.join(' '), sides);
+}
+
+// The pin each clock label stands nearest to, as the window draws them and
+// the sheet prints them: X1 over the first pin, X4 over the third and COM
+// beside the third; none by the middle pin.
+void tst_SetupSheet::clockLabelsStandWhereItsWindowDrawsThem()
+{
+    auto *clock = form->findChild<TThreeJumper *>(QStringLiteral("ClockJumper"));
+    QVERIFY(clock);
+    // The pins' centres, from the drawing's own pin pixels across its middle.
+    const QImage image = picture(clock);
+    const QRgb pin = TColorToQColor(clock->PinColor()).rgb();
+    QList<int> pins;
+    for (int x = 0, y = image.height() / 2; x < image.width(); ++x) {
+        if (image.pixel(x, y) != pin)
+            continue;
+        int end = x;
+        while (end + 1 < image.width() && image.pixel(end + 1, y) == pin)
+            ++end;
+        pins << (x + end) / 2;
+        x = end;
+    }
+    QCOMPARE(pins.size(), 3);
+    QStringList nearest;
+    for (const TSetupSheet::Option &option : TGuideSheet::Build(*form).Options) {
+        const qsizetype j = option.Jumpers.indexOf(clock);
+        for (const TSetupSheet::PinLabel &label : option.Labels.value(j)) {
+            const int centre = label.Bounds.center().x();
+            const auto closest =
+                std::min_element(pins.begin(), pins.end(), [centre](int a, int b) {
+                    return std::abs(a - centre) < std::abs(b - centre);
+                });
+            nearest << QStringLiteral("%1 by pin %2")
+                           .arg(label.Text)
+                           .arg(closest - pins.begin() + 1);
+        }
+    }
+    QCOMPARE(nearest, (QStringList{"X1 by pin 1", "X4 by pin 3", "COM by pin 3"}));
 }
 
 void tst_SetupSheet::pdfListsTheChosenValuesOnOnePage_data()

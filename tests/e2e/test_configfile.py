@@ -208,11 +208,15 @@ def test_file_on_command_line(start_accessible, settings_exe, files):
 
 
 def test_open_dialog(start_accessible, settings_exe, files):
-    """File > Open Settings sets every option as the file says."""
+    """File > Open Settings sets every option as the file says. The home
+    then holds what was saved and Qt's file dialog state, nothing else."""
     app = start_guide(start_accessible, settings_exe, files, files.no_cap)
     app.user.close_instructions()
     file_dialog(app, "ctrl+o", OPEN, files.fast)
     assert_same_settings(FAST, save_as(app, files, "opened"))
+    kept = sorted(str(p.relative_to(files.home)) for p in files.home.rglob("*") if p.is_file())
+    assert kept == [".config/QtProject.conf", "Documents/broken.twinport",
+                    "Documents/fast.twinport", "Documents/opened.twinport"], kept
 
 
 def test_open_bad_file(start_accessible, settings_exe, files, keep_shot):
