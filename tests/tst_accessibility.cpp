@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
@@ -261,7 +262,9 @@ void tst_Accessibility::popupPartsAreNamed()
     QAccessibleInterface *boxFace = QAccessible::queryAccessibleInterface(box);
     QCOMPARE(boxFace->text(QAccessible::Value), box->currentText());
     QCOMPARE(boxFace->role(), QAccessible::ComboBox);
-    QCOMPARE(boxFace->childCount(), 2);
+    // Its one child is the drop-down list: it has no text field to type in.
+    QCOMPARE(boxFace->childCount(), 1);
+    QCOMPARE(boxFace->child(0)->object(), box->view());
     QCOMPARE(name(popup->PreviousButton), QStringLiteral("Previous"));
     QCOMPARE(name(popup->NextButton), QStringLiteral("Next"));
     QCOMPARE(name(popup->DoneButton), QStringLiteral("Done"));

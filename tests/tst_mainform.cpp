@@ -90,6 +90,7 @@ private Q_SLOTS:
     void panelEntrySelectsTheItemOfTheDrawing_data();
     void panelEntrySelectsTheItemOfTheDrawing();
     void reactivatedPopupKeepsTheDrawingsItem();
+    void typedLettersLeaveTheDrawnItemShown();
     void escClosesTheOpenListThenTheOptionWindow();
     void rulesNeverRaiseAnotherUserEvent();
     void protocolInvariantHoldsAfterEveryRule();
@@ -202,7 +203,7 @@ void tst_MainForm::comboBoxesStartEmptyAndJumpersInTheirFirstState()
                            form->TerminateInBox}) {
         QCOMPARE(box->ItemIndex(), -1);
         QCOMPARE(box->currentText(), QString());
-        QVERIFY(box->isEditable());
+        QVERIFY(!box->isEditable());
         QCOMPARE(box->count(), 2);
     }
     QCOMPARE(form->ClockBox->Items(), (QStringList{"X1", "X4"}));
@@ -297,7 +298,7 @@ void tst_MainForm::everyComponentSitsWhereDesigned()
     QCOMPARE(widget->geometry(), bounds);
     if (auto *box = qobject_cast<TComboBox *>(widget)) {
         QCOMPARE(box->ItemHeight(), 13);
-        QVERIFY(box->isEditable());
+        QVERIFY(!box->isEditable());
     }
 }
 
@@ -749,6 +750,32 @@ void tst_MainForm::reactivatedPopupKeepsTheDrawingsItem()
     QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
     QCOMPARE(form->ClockJumper->JumperState(), jsRight);
     QCOMPARE(form->ClockBox->currentText(), QStringLiteral("X4"));
+}
+
+// Typing "X9" over X4 once left "X9" on show, also after the window was
+// closed and opened again, while the drawing, the saved file and the sheet
+// said X4. The letters choose an item as the list does, and the drawing
+// follows it.
+void tst_MainForm::typedLettersLeaveTheDrawnItemShown()
+{
+    const auto drawnItem = [this] {
+        return QString::fromLatin1(form->ClockJumper->JumperState() == jsRight ? "X4" : "X1");
+    };
+    QWidget *popup = tourToClockPopup();
+    QVERIFY(popup);
+    QTest::keyClick(form->ClockBox, Qt::Key_Down);
+    QCOMPARE(form->ClockJumper->JumperState(), jsRight);
+
+    QTest::keyClicks(form->ClockBox, QStringLiteral("X9"));
+    QCOMPARE(form->ClockBox->currentText(), drawnItem());
+
+    popup->close();
+    QTRY_VERIFY(!popup->isVisible());
+    form->ClockHighlight->FindMenuItem()->trigger();
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY(activateAndWait(popup));
+    QTRY_VERIFY(form->ClockPanel->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(form->ClockBox->currentText(), drawnItem());
 }
 
 // Esc in an option window does what its Done button does; with the

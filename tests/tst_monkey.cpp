@@ -259,7 +259,8 @@ QString Monkey::chooseByKeyboard()
     QComboBox *box = boxes.at(below(int(boxes.size())));
     box->window()->activateWindow();
     box->setFocus(Qt::TabFocusReason);
-    // Up and Down choose an item; a letter or a backspace edits the text.
+    // Up and Down choose an item, and so does a letter that starts one;
+    // Backspace changes nothing.
     const struct
     {
         Qt::Key key;

@@ -1,17 +1,18 @@
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QLineEdit>
+#include <QStyleHints>
 #include <QTest>
 
 #include "TComboBox.h"
 
 // The combo box of the option panels: its change event comes from the user
-// only, and its index names the item the text field shows.
+// only, and it shows one of its items or none, never text of its own.
 class tst_TComboBox : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -19,11 +20,11 @@ private slots:
     void indexSetByCodeRaisesNoChange_data();
     void indexSetByCodeRaisesNoChange();
     void choosingAnItemRaisesChange();
-    void typedTextNamesTheMatchingItem_data();
-    void typedTextNamesTheMatchingItem();
+    void typingChoosesAnItemByItsFirstLetters_data();
+    void typingChoosesAnItemByItsFirstLetters();
     void typedTextIsNeverInsertedAsItem();
-    void indexSetByCodeReplacesTypedText_data();
-    void indexSetByCodeReplacesTypedText();
+    void indexSetByCodeReplacesTypedChoice_data();
+    void indexSetByCodeReplacesTypedChoice();
     void listItemsTakeTheItemHeight_data();
     void listItemsTakeTheItemHeight();
 
@@ -53,6 +54,13 @@ private:
     };
 };
 
+void tst_TComboBox::initTestCase()
+{
+    // The letters of one row make one search however slowly a loaded
+    // machine delivers them.
+    QGuiApplication::styleHints()->setKeyboardInputInterval(60 * 1000);
+}
+
 void tst_TComboBox::init()
 {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
@@ -69,7 +77,7 @@ void tst_TComboBox::startsEmptyWithoutSelection()
     QCOMPARE(b.box->ItemIndex(), -1);
     QCOMPARE(b.box->currentText(), QString());
     QCOMPARE(b.box->Items(), (QStringList{"X1", "X4"}));
-    QVERIFY(b.box->isEditable());
+    QVERIFY(!b.box->isEditable());
 }
 
 void tst_TComboBox::indexSetByCodeRaisesNoChange_data()
@@ -116,79 +124,76 @@ void tst_TComboBox::choosingAnItemRaisesChange()
     QCOMPARE(b.changes, (QStringList{"X4:1", "X1:0"}));
 }
 
-// Guards against an index that kept naming the previously chosen item while
-// the text field showed another item typed in by hand, and against a change
-// event that saw the typed letters before the completion filled in the item.
-void tst_TComboBox::typedTextNamesTheMatchingItem_data()
+// Guards against a drop-down that kept typed text no item spells ("X9"
+// over X4) on show while its drawing, the saved file and the sheet went by
+// the item chosen before. Typing chooses an item by its first letters, as a
+// drop-down list does, with one change event for each item reached, seeing
+// that item; letters that spell no further item leave it alone.
+void tst_TComboBox::typingChoosesAnItemByItsFirstLetters_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("expected");
+    QTest::addColumn<QStringList>("changes");
 
-    QTest::newRow("other item over a selection") << 1 << "X1" << "X1" << 0;
-    QTest::newRow("item over no selection") << -1 << "X4" << "X4" << 1;
-    QTest::newRow("completed item") << 1 << "X" << "X1" << 0;
-    QTest::newRow("item in other case") << 0 << "x4" << "x4" << 1;
-    QTest::newRow("no item") << 0 << "X2" << "X2" << -1;
-    QTest::newRow("no item over no selection") << -1 << "COM" << "COM" << -1;
+    QTest::newRow("letter over no selection") << -1 << "X" << "X1" << QStringList{"X1:0"};
+    QTest::newRow("letter again goes to the next item") << 0 << "X" << "X4"
+                                                        << QStringList{"X4:1"};
+    QTest::newRow("letter in other case") << -1 << "x" << "X1" << QStringList{"X1:0"};
+    QTest::newRow("letters spelling an item") << -1 << "X4" << "X4"
+                                              << QStringList{"X1:0", "X4:1"};
+    QTest::newRow("letters past every item") << 1 << "X9" << "X1" << QStringList{"X1:0"};
+    QTest::newRow("no item starts so") << 1 << "Z9" << "X4" << QStringList();
+    QTest::newRow("no item starts so, none shown") << -1 << "COM" << "" << QStringList();
 }
 
-void tst_TComboBox::typedTextNamesTheMatchingItem()
+void tst_TComboBox::typingChoosesAnItemByItsFirstLetters()
 {
     QFETCH(int, start);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    QFETCH(int, expected);
+    QFETCH(QStringList, changes);
 
     Box b;
     QVERIFY(b.show());
     b.box->setItemIndex(start);
-    b.box->lineEdit()->selectAll();
     // Keys go to the combo box, which holds the focus, as the user's do.
     QTest::keyClicks(b.box, typed);
     QCOMPARE(b.box->currentText(), shown);
-    QCOMPARE(b.box->ItemIndex(), expected);
-    // One change per key, the last one seeing what the user sees.
-    QCOMPARE(b.changes.size(), typed.size());
-    QCOMPARE(b.changes.last(), QStringLiteral("%1:%2").arg(shown).arg(expected));
+    QCOMPARE(b.box->ItemIndex(), b.box->findText(shown, Qt::MatchExactly));
+    QCOMPARE(b.changes, changes);
 }
 
 void tst_TComboBox::typedTextIsNeverInsertedAsItem()
 {
     Box b;
     QVERIFY(b.show());
-    QTest::keyClicks(b.box->lineEdit(), QStringLiteral("X8"));
-    QTest::keyClick(b.box->lineEdit(), Qt::Key_Return);
+    QTest::keyClicks(b.box, QStringLiteral("X8"));
+    QTest::keyClick(b.box, Qt::Key_Return);
     QCOMPARE(b.box->Items(), (QStringList{"X1", "X4"}));
-    QCOMPARE(b.box->ItemIndex(), -1);
+    QCOMPARE(b.box->currentText(), QStringLiteral("X1"));
 }
 
-// A panel entry sets item 0 again after the user typed over it.
-void tst_TComboBox::indexSetByCodeReplacesTypedText_data()
+// A panel entry sets the drawn item again after the user typed a choice.
+void tst_TComboBox::indexSetByCodeReplacesTypedChoice_data()
 {
-    QTest::addColumn<int>("start");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("same item") << 0 << 0 << "X1";
-    QTest::newRow("other item") << 0 << 1 << "X4";
-    QTest::newRow("none") << 0 << -1 << "";
-    QTest::newRow("none over none") << -1 << -1 << "";
+    QTest::newRow("same item") << 0 << "X1";
+    QTest::newRow("other item") << 1 << "X4";
+    QTest::newRow("none") << -1 << "";
 }
 
-void tst_TComboBox::indexSetByCodeReplacesTypedText()
+void tst_TComboBox::indexSetByCodeReplacesTypedChoice()
 {
-    QFETCH(int, start);
     QFETCH(int, index);
     QFETCH(QString, text);
 
     Box b;
     QVERIFY(b.show());
-    b.box->setItemIndex(start);
-    b.box->lineEdit()->selectAll();
-    QTest::keyClicks(b.box, QStringLiteral("COM"));
-    QCOMPARE(b.box->ItemIndex(), -1);
+    QTest::keyClicks(b.box, QStringLiteral("X"));
+    QCOMPARE(b.changes, QStringList{"X1:0"});
     b.changes.clear();
     b.box->setItemIndex(index);
     QCOMPARE(b.box->currentText(), text);

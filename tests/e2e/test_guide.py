@@ -142,11 +142,10 @@ def test_protocol_choice_redraws(ready, layout, keep_shot):
     x.wait("RS-485 drawn as fitted at first", lambda: kinds_are(["base", "cap"]), 10,
            seen=lambda: str(seen))
     keep_shot("protocol-rs485", x.client_rect(popup))
-    # The focus goes to the panel itself; a click puts it into the combo
-    # box's text field, and the Down arrow picks the next item.
+    # A click opens the drop-down list; Down and Return choose the next item.
     box = _screen_point(ready, popup, title, "ProtocolBox", (30, 10))
     ready.user.click(*box)
-    ready.user.key("Down")
+    ready.user.key("Down", "Return")
     x.wait("the jumpers redrawn with RS-422 fitted", lambda: kinds_are(["cap", "base"]), 10,
            seen=lambda: str(seen))
     keep_shot("protocol-rs422", x.client_rect(popup))

@@ -31,7 +31,7 @@ def sheet_app(start_app, home):
 
 def choose_rs422(app, layout):
     """Starts the tour from the instructions: the protocol popup opens; a
-    click into its drop-down's text field and Down choose RS-422, whose
+    click opens its drop-down list, Down and Return choose RS-422, whose
     jumper then shows its cap."""
     x = app.x
     x.focus(app.windows.wait_window(guide.INSTRUCTIONS))
@@ -41,7 +41,7 @@ def choose_rs422(app, layout):
     client = x.client_rect(popup)
     box = layout.component("ProtocolBox")
     app.user.click(client.x + box.x + box.width // 3, client.y + box.y + box.height // 2)
-    app.user.key("Down")
+    app.user.key("Down", "Return")
     jumper = layout.component("_422Jumper")
     point = (client.x + jumper.x + jumper.width // 2, client.y + jumper.y + jumper.height // 2)
     x.wait("RS-422 chosen in the popup",
