@@ -13,6 +13,9 @@
 #include "TMainForm.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
+#include "TSetupSupporter.h"
+#include "TTechForm.h"
+#include "THelpForm.h"
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
 
@@ -36,6 +39,8 @@ private Q_SLOTS:
     void circlesAreNamedByTheirOption();
     void popupPartsAreNamed_data();
     void popupPartsAreNamed();
+    void windowsAreWindowsNamedByTheirCaption_data();
+    void windowsAreWindowsNamedByTheirCaption();
 
 private:
     QString name(QObject *object) const;
@@ -270,6 +275,50 @@ void tst_Accessibility::popupPartsAreNamed()
     QCOMPARE(name(popup->DoneButton), QStringLiteral("Done"));
     QCOMPARE(QAccessible::queryAccessibleInterface(popup->DoneButton)->role(),
              QAccessible::Button);
+}
+
+// The option, instructions and support windows were told to screen readers
+// as a bare client area ("filler"), not as a window with its caption.
+void tst_Accessibility::windowsAreWindowsNamedByTheirCaption_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("main window") << "main" << QAccessible::Window << "Setup";
+    QTest::newRow("option window") << "popup" << QAccessible::Window << "Clock Rate";
+    QTest::newRow("instructions") << "help" << QAccessible::Window
+                                  << "Instructions for Settings utility";
+    QTest::newRow("technical support") << "tech" << QAccessible::Window
+                                       << "Technical Support";
+    // A plain widget inside a window stays what Qt says it is.
+    QTest::newRow("option panel") << "panel" << QAccessible::Client << "Clock Rate";
+}
+
+void tst_Accessibility::windowsAreWindowsNamedByTheirCaption()
+{
+    QFETCH(QString, widget);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, title);
+
+    bool done = true;
+    TIdleEvent setup = Application()->onIdle(); // builds the support windows
+    setup(Application(), done);
+    TPopupForm *popup = openPopup(form->ClockHighlight);
+    QVERIFY(popup);
+    const QHash<QString, QWidget *> widgets{
+        {"main", form},
+        {"popup", popup},
+        {"help", form->SetSup->HelpForm()},
+        {"tech", form->SetSup->TechForm()},
+        {"panel", form->ClockPanel},
+    };
+    QWidget *w = widgets.value(widget);
+    QVERIFY(w);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(face);
+    QCOMPARE(face->role(), role);
+    QCOMPARE(face->text(QAccessible::Name), title);
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include "ContextMenus.h"
 #include "Exceptions.h"
 #include "PlainText.h"
+#include "TWindowAccessible.h"
 #include "WindowKeeper.h"
 
 TApplication *TApplication::instance()
@@ -32,6 +34,8 @@ TApplication::TApplication(QObject *parent)
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, &TApplication::onAwake);
     }
     closeContextMenusWithTheirWindows();
+    // Screen readers announce the program's windows as windows.
+    QAccessible::installFactory(&TWindowAccessible::Factory);
 }
 
 void TApplication::setMainForm(QWidget *form)

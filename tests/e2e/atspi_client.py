@@ -7,6 +7,7 @@ accessible tree the way a screen reader does.
   atspi_client.py PID state WINDOW NAME  "name: state" of a jumper drawing
   atspi_client.py PID focus WINDOW NAME  focuses the named focusable control
   atspi_client.py PID names WINDOW       role and name of every named control
+  atspi_client.py PID role WINDOW        the role of the window WINDOW itself
   atspi_client.py PID texts WINDOW       the labels of every shown window WINDOW
 
 Exit status 0 on success; 1 with a message on stderr when something is
@@ -162,6 +163,8 @@ def main(argv):
             fail("cannot focus " + args[1])
         wait_for(args[1] + " focused",
                  lambda: control.getState().contains(pyatspi.STATE_FOCUSED) or None)
+    elif command == "role":
+        print(window(app, args[0]).getRoleName())
     elif command == "names":
         for child in descendants(window(app, args[0])):
             if child.name:

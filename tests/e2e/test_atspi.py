@@ -1,7 +1,7 @@
-"""A screen reader's view of the real program over AT-SPI: the "Settings"
-menu lists the four options, a jumper drawing of the protocol popup tells
-its name and state, and changing the protocol with the keyboard changes the
-state it tells."""
+"""A screen reader's view of the real program over AT-SPI: its windows are
+windows named by their captions, the "Settings" menu lists the four
+options, a jumper drawing of the protocol popup tells its name and state,
+and changing the protocol with the keyboard changes the state it tells."""
 import pytest
 
 
@@ -12,12 +12,16 @@ def test_atspi(start_accessible, layout):
     # The instructions open by themselves shortly after start-up; wait for
     # them so that they do not take the keyboard from the popup later.
     app.windows.wait_window("Instructions for Settings utility")
+    # A window, not a "filler": AT-SPI calls a titled top-level window a
+    # frame, as it calls the main window.
+    assert app.reader.ask("role", "Instructions for Settings utility") == ["frame"]
 
     assert sorted(app.reader.ask("options")) == sorted(layout.options)
 
     title = "Communication Protocol"
     app.reader.ask("open", title)
     popup = app.windows.wait_window(title)
+    assert app.reader.ask("role", title) == ["frame"]
     names = app.reader.ask("names", title)
     for want in ["combo box: Communication Protocol", "push button: Previous",
                  "push button: Next", "push button: Done", "check box: RS422",
