@@ -179,10 +179,11 @@ FormDefinition build()
       << menuItem("ExportSetupSheetasPDF1", "File1", "Export Setup Sheet as P&DF...",
                   "ExportSetupSheetasPDF1Click")
       << menuItem("N1", "File1", "-")
-      << menuItem("Exit2", "File1", "&Exit", "Exit2Click")
+      << shortCut(menuItem("Exit2", "File1", "&Exit", "Exit2Click"), "Ctrl+Q")
       << menuItem("Help1", "MainMenu1", "&Help")
-      << menuItem("Howtousethisprogram1", "Help1", "H&ow to use this program",
-                  "Howtousethisprogram1Click")
+      << shortCut(menuItem("Howtousethisprogram1", "Help1", "H&ow to use this program",
+                           "Howtousethisprogram1Click"),
+                  "F1")
       << menuItem("TechnicalSupport1", "Help1", "&Technical Support", "TechnicalSupport1Click")
       << menuItem("N3", "Help1", "-")
       << menuItem("About1", "Help1", "&About", "About1Click")

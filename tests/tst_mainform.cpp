@@ -96,6 +96,8 @@ private Q_SLOTS:
     void protocolInvariantHoldsAfterEveryRule();
     void userChoiceByKeyboardRunsTheHandler();
     void exitClosesTheWindow();
+    void menuKeysWorkInEveryWindow_data();
+    void menuKeysWorkInEveryWindow();
 
     void creationInstallsTheSupportersIdleSetup();
     void setupRunsOnceAtTheFirstIdleMoment();
@@ -244,7 +246,8 @@ void tst_MainForm::menuBarHoldsFileAndHelp()
     QStringList keys;
     for (TMenuItem *item : form->File1->items())
         keys << item->shortcut().toString(QKeySequence::PortableText);
-    QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "", "Ctrl+P", "", "", ""}));
+    QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "", "Ctrl+P", "", "", "Ctrl+Q"}));
+    QCOMPARE(form->Howtousethisprogram1->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 // Positions of the definition, relative to each component's parent (the
@@ -870,6 +873,50 @@ void tst_MainForm::exitClosesTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(form));
     form->Exit2->trigger();
     QTRY_VERIFY(!form->isVisible());
+}
+
+// Ctrl+Q ends the program as File, Exit does and F1 shows the instructions,
+// in the main window and in its option windows (tool windows, which Qt
+// lets the keys of their main window reach) alike.
+void tst_MainForm::menuKeysWorkInEveryWindow_data()
+{
+    QTest::addColumn<bool>("inOptionWindow");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("quits");
+
+    const QKeySequence quit(Qt::CTRL | Qt::Key_Q);
+    const QKeySequence help(Qt::Key_F1);
+    QTest::newRow("Ctrl+Q in the main window") << false << quit << true;
+    QTest::newRow("Ctrl+Q in an option window") << true << quit << true;
+    QTest::newRow("F1 in the main window") << false << help << false;
+    QTest::newRow("F1 in an option window") << true << help << false;
+}
+
+void tst_MainForm::menuKeysWorkInEveryWindow()
+{
+    QFETCH(bool, inOptionWindow);
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, quits);
+
+    // Without the set-up at the first idle moment the instructions appear
+    // only when asked for.
+    Application()->setOnIdle({});
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QWidget *window = form;
+    if (inOptionWindow) {
+        form->ClockHighlight->FindMenuItem()->trigger();
+        window = form->ClockPanel->window();
+        QVERIFY(window != form);
+        QVERIFY(activateAndWait(window));
+    }
+    QTest::keySequence(window, keys);
+    if (quits) {
+        QTRY_VERIFY(!form->isVisible());
+    } else {
+        QTRY_VERIFY(form->SetSup->HelpForm() && form->SetSup->HelpForm()->isVisible());
+        QVERIFY(form->isVisible());
+    }
 }
 
 
