@@ -40,6 +40,18 @@ constexpr int BelowPanel = 51;
 constexpr Qt::WindowFlags SizeToolWindow = Qt::Tool | Qt::CustomizeWindowHint
     | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
+// The first control inside Panel in the tab order that takes the focus
+// from the keyboard; none when it holds no such control.
+QWidget *firstTabStop(QWidget *Panel)
+{
+    for (QWidget *w = Panel->nextInFocusChain(); w != Panel; w = w->nextInFocusChain()) {
+        if (Panel->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(Panel))
+            return w;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TPopupForm::TPopupForm(TBoardHighlight *owner)
@@ -137,6 +149,9 @@ QSize TPopupForm::AdoptPanel(TRadioPanel *Panel, const QString &Caption)
     Panel->show();
     setAnchors(Panel, Panel->FinalAnchors());
     Panel->InPopup = true;
+    // The panel draws no focus of its own: the focus it is given goes on to
+    // its first control, where the user sees it and types.
+    Panel->setFocusProxy(firstTabStop(Panel));
     // Screen readers name the panel and its drop-down by the option.
     Panel->setAccessibleName(Caption);
     for (QComboBox *box : Panel->findChildren<QComboBox *>())
@@ -235,6 +250,15 @@ void TPopupForm::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Qt shows a window's focus only once a key has moved it, and forgets that
+// whenever it shows the window. Here the program, not a click, puts the
+// focus into the window: it shows at once, as after a Tab.
+void TPopupForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TPopupForm::WMActivate(bool Active)

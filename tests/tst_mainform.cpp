@@ -3,6 +3,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 #include "EventLoopWait.h"
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void exitClosesTheWindow();
     void menuKeysWorkInEveryWindow_data();
     void menuKeysWorkInEveryWindow();
+    void optionWindowShowsItsFocusAtOnce();
 
     void creationInstallsTheSupportersIdleSetup();
     void setupRunsOnceAtTheFirstIdleMoment();
@@ -917,6 +919,29 @@ void tst_MainForm::menuKeysWorkInEveryWindow()
         QTRY_VERIFY(form->SetSup->HelpForm() && form->SetSup->HelpForm()->isVisible());
         QVERIFY(form->isVisible());
     }
+}
+
+// An option window opened from the Settings menu showed no focus until the
+// first Tab: the focus sat on its option panel, which draws none, and the
+// style drew a focus frame only after a key had moved the focus.
+void tst_MainForm::optionWindowShowsItsFocusAtOnce()
+{
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->ClockHighlight->FindMenuItem()->trigger();
+    QWidget *popup = form->ClockPanel->window();
+    QVERIFY(popup != form);
+    QVERIFY(activateAndWait(popup));
+    QTRY_COMPARE(QApplication::focusWidget(), form->ClockBox);
+
+    // What the style is told when it draws the box, and what it draws.
+    QStyleOptionComboBox option;
+    option.initFrom(form->ClockBox);
+    QVERIFY(option.state & QStyle::State_HasFocus);
+    QVERIFY(option.state & QStyle::State_KeyboardFocusChange);
+    const QImage framed = form->ClockBox->grab().toImage();
+    popup->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    QVERIFY(form->ClockBox->grab().toImage() != framed);
 }
 
 

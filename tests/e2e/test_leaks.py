@@ -52,9 +52,9 @@ def test_leaks(session, start_app, layout, settings_exe):
     following = layout.options[(layout.options.index(circle.title) + 1) % len(layout.options)]
     app.windows.wait_window(following, 20)
 
-    # The new popup has the keyboard in its option panel: Tab reaches the
-    # combo box, Down chooses the next item.
-    app.user.key("Tab", "Down")
+    # The new popup has the keyboard in its combo box: Down chooses the next
+    # item.
+    app.user.key("Down")
 
     app.user.open_menu(app.main, "h")
     app.user.key("o")
