@@ -17,7 +17,8 @@
 #include "FormGeometry.h"
 #include "XServerQuery.h"
 
-Q_LOGGING_CATEGORY(lcKeeper, "settings.windowkeeper")
+// Off unless QT_LOGGING_RULES turns it on ("settings.windowkeeper.debug=true").
+Q_LOGGING_CATEGORY(lcKeeper, "settings.windowkeeper", QtInfoMsg)
 
 namespace {
 
