@@ -207,7 +207,8 @@ void tst_FileWriter::writesOnlyOverRegularFiles_data()
     QTest::newRow("link to a pipe")
         << "link-to-pipe" << false << false << none << "Not a regular file" << none;
     QTest::newRow("device") << "device" << true << false << none << "Not a regular file" << none;
-    QTest::newRow("folder") << "folder" << false << false << none << "Is a directory" << none;
+    QTest::newRow("folder") << "folder" << false << false << none
+                            << "This is a folder, not a file" << none;
     QTest::newRow("file of another user")
         << "other-user" << true << false << none << none << "out/sheet.pdf";
     QTest::newRow("read-only file, superuser")

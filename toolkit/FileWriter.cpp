@@ -30,6 +30,13 @@ QString linkToNothing()
     return QStringLiteral("Link to a missing file");
 }
 
+// In the program's own words, as reading says it, not the system's
+// "Is a directory".
+QString folderNamed()
+{
+    return QStringLiteral("This is a folder, not a file");
+}
+
 QString notRegular()
 {
     return QStringLiteral("Not a regular file");
@@ -88,7 +95,7 @@ bool resolveTarget(const QByteArray &path, QByteArray &folder, QByteArray &name,
     folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
     name = target.mid(slash + 1);
     if (name.isEmpty() || name == "." || name == "..") {
-        error = reasonOf(EISDIR);
+        error = folderNamed();
         return false;
     }
     return true;
@@ -107,7 +114,7 @@ bool checkExisting(int folder, const QByteArray &name, struct stat &status, bool
         return false;
     }
     if (S_ISDIR(status.st_mode)) {
-        error = reasonOf(EISDIR);
+        error = folderNamed();
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
@@ -293,7 +300,7 @@ QString RefusedTarget(const QString &fileName)
     if (S_ISLNK(status.st_mode) && ::stat(path.constData(), &status) != 0)
         return errno == ENOENT ? linkToNothing() : QString();
     if (S_ISDIR(status.st_mode))
-        return reasonOf(EISDIR);
+        return folderNamed();
     return S_ISREG(status.st_mode) ? QString() : notRegular();
 }
 

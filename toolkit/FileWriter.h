@@ -32,10 +32,11 @@ class QString;
 bool WriteFileSafely(const QString &fileName, const QByteArray &bytes, QString &error);
 
 // Why WriteFileSafely would refuse the name for what it is, before anything
-// is written: a folder ("Is a directory"), a pipe, device or socket or a
-// link to one ("Not a regular file"), a link that leads nowhere ("Link to a
-// missing file"). Empty for anything else, a name not in use included. For a
-// file dialog to refuse such a name before it asks whether to replace it.
+// is written: a folder ("This is a folder, not a file"), a pipe, device or
+// socket or a link to one ("Not a regular file"), a link that leads nowhere
+// ("Link to a missing file"). Empty for anything else, a name not in use
+// included. For a file dialog to refuse such a name before it asks whether
+// to replace it.
 QString RefusedTarget(const QString &fileName);
 
 // A folder to propose for saving a new file: the user's documents folder,
