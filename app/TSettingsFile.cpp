@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,6 +49,23 @@ bool isText(const QByteArray &line)
     return true;
 }
 
+// ASCII text saved as UTF-16 without a byte order mark: a NUL byte beside
+// every character, all on the same side.
+bool isUtf16WithoutMark(const QByteArray &bytes)
+{
+    const qsizetype units = std::min<qsizetype>(bytes.size(), 64) / 2;
+    if (units < 2)
+        return false;
+    const auto nulOnSide = [&](qsizetype side) {
+        for (qsizetype i = 0; i < units; ++i) {
+            if (bytes.at(2 * i + side) != 0 || bytes.at(2 * i + 1 - side) == 0)
+                return false;
+        }
+        return true;
+    };
+    return nulOnSide(0) || nulOnSide(1);
+}
+
 } // namespace
 
 int TSettingsFile::DrawingOfItem(const Option &option, int item)
@@ -78,6 +96,13 @@ TSettingsFile::Result TSettingsFile::Read(const QByteArray &bytes, const Schema 
 {
     if (bytes.size() > MaxSize)
         return tooLarge();
+    // Files of another kind are named for what they are, not by a first bad
+    // line that says nothing to their owner.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+        || isUtf16WithoutMark(bytes))
+        return failure(0, QStringLiteral("The file is saved as UTF-16; save it as UTF-8."));
+    if (bytes.startsWith("%PDF-"))
+        return failure(0, QStringLiteral("The file is a PDF, not a settings file."));
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);

@@ -65,6 +65,15 @@ const QByteArray Factory = "format = 1\n"
                            "Input Termination = Termination on\n"
                            "Clock Rate = X1\n";
 
+// The text as another program saves it in UTF-16, with or without the
+// byte order mark in front.
+QByteArray inUtf16(const QByteArray &text, QStringConverter::Encoding encoding, bool mark)
+{
+    QStringEncoder encoder(encoding, mark ? QStringEncoder::Flag::WriteBom
+                                          : QStringEncoder::Flag::Default);
+    return encoder.encode(QString::fromUtf8(text));
+}
+
 } // namespace
 
 class tst_SettingsFile : public QObject
@@ -319,6 +328,17 @@ void tst_SettingsFile::badFileChangesNothingAndSaysWhereOnce_data()
         << "Line 8: \"Clock Rate jumper\" is set a second time (first on line 7).";
     QTest::newRow("invalid UTF-8") << QByteArray(Factory).replace("RS-485", "RS\xC3\x28" "485")
         << "Line 3: The line is not valid UTF-8 text.";
+    // Files of another kind say what they are, not where their first line
+    // went wrong.
+    const QString utf16 = QStringLiteral("The file is saved as UTF-16; save it as UTF-8.");
+    QTest::newRow("UTF-16 with its mark") << inUtf16(Factory, QStringConverter::Utf16LE, true)
+                                          << utf16;
+    QTest::newRow("UTF-16, big-endian") << inUtf16(Factory, QStringConverter::Utf16BE, true)
+                                        << utf16;
+    QTest::newRow("UTF-16 without a mark") << inUtf16(Factory, QStringConverter::Utf16LE, false)
+                                           << utf16;
+    QTest::newRow("PDF") << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n")
+                         << "The file is a PDF, not a settings file.";
     QTest::newRow("overlong line") << Factory + "# " + QByteArray(2000, 'x') + "\n"
         << "Line 7: The line is longer than 1024 bytes.";
 }
