@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -63,9 +65,58 @@ void describeOptions(QCommandLineParser &parser)
     }
 }
 
+// The bytes of an argument as text, each byte that is not part of valid
+// UTF-8 written as \xHH: the name as given, not as another name.
+QString shownBytes(const QByteArray &bytes)
+{
+    QString shown;
+    for (qsizetype i = 0; i < bytes.size();) {
+        // The shortest run of bytes from here that decodes is a character.
+        QString character;
+        qsizetype length = 1;
+        for (; length <= 4 && i + length <= bytes.size(); ++length) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            character = decoder.decode(bytes.mid(i, length));
+            if (!decoder.hasError())
+                break;
+            character.clear();
+        }
+        if (character.isEmpty()) {
+            character = QString::asprintf("\\x%02X", uint(uchar(bytes.at(i))));
+            length = 1;
+        }
+        shown += character;
+        i += length;
+    }
+    return shown;
+}
+
 } // namespace
 
 CommandLine::CommandLine(const QStringList &arguments)
+{
+    parse(arguments);
+}
+
+CommandLine::CommandLine(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        arguments << QFile::decodeName(bytes);
+        // The program's own path is only shown, never opened by its name.
+        if (i > 0 && QFile::encodeName(arguments.constLast()) != bytes) {
+            m_action = UsageError;
+            m_error = QStringLiteral("The name \"%1\" is not valid UTF-8; this program refuses "
+                                     "it rather than use another name.")
+                          .arg(shownBytes(bytes));
+            return;
+        }
+    }
+    parse(arguments);
+}
+
+void CommandLine::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
     describeOptions(parser);
@@ -91,14 +142,6 @@ CommandLine::CommandLine(const QStringList &arguments)
             }
         }
     }
-}
-
-QStringList CommandLine::fromArgv(int argc, char *argv[])
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
 }
 
 QString CommandLine::text() const

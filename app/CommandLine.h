@@ -17,8 +17,10 @@ public:
     enum Action { RunGuide, ExportSheet, ShowHelp, ShowVersion, UsageError };
 
     explicit CommandLine(const QStringList &arguments);
-
-    static QStringList fromArgv(int argc, char *argv[]);
+    // From main's arguments. One that is not valid UTF-8 is a usage error:
+    // as text it would stand for another name, and a file of that other name
+    // would be read or written instead.
+    CommandLine(int argc, char *argv[]);
 
     Action action() const { return m_action; }
     // The settings file to open; empty for the factory settings.
@@ -38,6 +40,8 @@ public:
     static QString usage();
 
 private:
+    void parse(const QStringList &arguments);
+
     Action m_action = RunGuide;
     QString m_error;
     QString m_settingsFile;

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
 {
     // Read before the application object exists: help, version and usage
     // errors need no display.
-    const CommandLine commandLine(CommandLine::fromArgv(argc, argv));
+    const CommandLine commandLine(argc, argv);
     const bool exporting = commandLine.action() == CommandLine::ExportSheet;
     if (commandLine.action() != CommandLine::RunGuide && !exporting)
         return commandLine.report();

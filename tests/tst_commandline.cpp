@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <vector>
 
 #include "CommandLine.h"
 
@@ -22,6 +23,8 @@ private slots:
     void usageErrorIsOneLineThenTheUsage();
     void reportWritesToItsStream_data();
     void reportWritesToItsStream();
+    void namesNotInUtf8AreRefused_data();
+    void namesNotInUtf8AreRefused();
 };
 
 namespace {
@@ -199,6 +202,59 @@ void tst_CommandLine::reportWritesToItsStream()
     std::fclose(err);
     QCOMPARE(written, commandLine.text());
     QCOMPARE(other, QString());
+}
+
+void tst_CommandLine::namesNotInUtf8AreRefused_data()
+{
+    QTest::addColumn<QByteArrayList>("argv");
+    QTest::addColumn<QString>("shown");    // the name in the message; empty when none
+    QTest::addColumn<QString>("settings"); // the file to open when there is no message
+
+    QTest::newRow("settings file") << QByteArrayList{"Settings", "bad\xFFname.twinport"}
+                                   << "bad\\xFFname.twinport" << "";
+    QTest::newRow("sheet") << QByteArrayList{"Settings", "--export-sheet", "out\xFF.pdf"}
+                           << "out\\xFF.pdf" << "";
+    QTest::newRow("sheet given with =") << QByteArrayList{"Settings", "--export-sheet=o\xE9.pdf"}
+                                        << "--export-sheet=o\\xE9.pdf" << "";
+    // Valid characters beside the bad bytes are shown as themselves.
+    QTest::newRow("cut character") << QByteArrayList{"Settings", "caf\xC3\xA9 \xC3.twinport"}
+                                   << QString::fromUtf8("caf\xC3\xA9 \\xC3.twinport") << "";
+    QTest::newRow("UTF-8") << QByteArrayList{"Settings", "caf\xC3\xA9.twinport"} << ""
+                           << QString::fromUtf8("caf\xC3\xA9.twinport");
+    QTest::newRow("replacement character itself")
+        << QByteArrayList{"Settings", "\xEF\xBF\xBD.twinport"} << ""
+        << QStringLiteral("\uFFFD.twinport");
+    // The program's own path names no file it opens.
+    QTest::newRow("program in such a folder") << QByteArrayList{"/opt/b\xFF/Settings"} << ""
+                                              << "";
+}
+
+// Decoded as text, such a name became another one: an existing settings
+// file was reported missing, and the sheet was written under a name with a
+// replacement character in it.
+void tst_CommandLine::namesNotInUtf8AreRefused()
+{
+    QFETCH(QByteArrayList, argv);
+    QFETCH(QString, shown);
+    QFETCH(QString, settings);
+
+    std::vector<char *> pointers;
+    for (QByteArray &argument : argv)
+        pointers.push_back(argument.data());
+    const CommandLine commandLine(int(pointers.size()), pointers.data());
+    if (shown.isEmpty()) {
+        QCOMPARE(int(commandLine.action()), int(CommandLine::RunGuide));
+        QCOMPARE(commandLine.settingsFile(), settings);
+        return;
+    }
+    QCOMPARE(int(commandLine.action()), int(CommandLine::UsageError));
+    QCOMPARE(commandLine.exitStatus(), 2);
+    QCOMPARE(commandLine.settingsFile(), QString());
+    QCOMPARE(commandLine.sheetFile(), QString());
+    QCOMPARE(commandLine.text().section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("twinport-settings: The name \"%1\" is not valid UTF-8; this "
+                            "program refuses it rather than use another name.")
+                 .arg(shown));
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)

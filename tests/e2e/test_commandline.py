@@ -39,6 +39,27 @@ def test_answers(settings_exe, arguments, status, stream, lines):
     assert other == "", "wrote to the other stream: %r" % other
 
 
+def test_name_not_in_utf8(settings_exe, tmp_path):
+    """Decoded as text, such a name stood for another: an existing settings
+    file was reported missing, and the sheet was written to a name with a
+    replacement character in it."""
+    folder = bytes(tmp_path)
+    settings = os.path.join(folder, b"bad\xffname.twinport")
+    with open(settings, "wb") as f:
+        f.write(b"format = 1\ncard = TWINPORT-2\n")
+    for arguments, shown in [([b"--export-sheet", os.path.join(folder, b"out\xff.pdf")],
+                               "out\\xFF.pdf"),
+                              ([b"--export-sheet", os.path.join(folder, b"sheet.pdf"), settings],
+                               "bad\\xFFname.twinport")]:
+        code, out, err = run_headless([settings_exe, *arguments])
+        assert code == 2, err
+        assert err.splitlines()[:2] == [
+            'twinport-settings: The name "%s/%s" is not valid UTF-8; this program refuses it '
+            'rather than use another name.' % (tmp_path, shown), USAGE]
+        assert out == ""
+    assert os.listdir(folder) == [b"bad\xffname.twinport"], "written: %r" % os.listdir(folder)
+
+
 def _free_display():
     n = 900
     while os.path.exists("/tmp/.X11-unix/X%d" % n) or os.path.exists("/tmp/.X%d-lock" % n):
