@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "NameEncoding.h"
+
 namespace {
 
 const QString FormatKey = QStringLiteral("format");
@@ -238,8 +240,15 @@ TSettingsFile::Result TSettingsFile::ReadFile(const QString &fileName, const Sch
     // a writer, and a link could be changed between a look and the opening.
     const int fd = ::open(QFile::encodeName(fileName).constData(),
                           O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return failure(0, qt_error_string(errno) + QLatin1Char('.'));
+    if (fd < 0) {
+        const int error = errno;
+        // Qt's dialog shows such a name with a replacement character, which
+        // names no file: the user would read "No such file or directory".
+        if (error == ENOENT && NamesFileNotInUtf8(fileName))
+            return failure(0, QStringLiteral("The file's name is not valid UTF-8; rename the "
+                                             "file to open it."));
+        return failure(0, qt_error_string(error) + QLatin1Char('.'));
+    }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

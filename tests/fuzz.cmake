@@ -42,7 +42,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
 
   settings_fuzzer(fuzz_settings
     ${CMAKE_CURRENT_LIST_DIR}/fuzz/fuzz_settings.cpp
-    ${PROJECT_SOURCE_DIR}/app/TSettingsFile.cpp)
+    ${PROJECT_SOURCE_DIR}/app/TSettingsFile.cpp
+    ${PROJECT_SOURCE_DIR}/toolkit/NameEncoding.cpp)
   target_include_directories(fuzz_settings PRIVATE ${PROJECT_SOURCE_DIR}/app)
   target_link_libraries(fuzz_settings PRIVATE Qt6::Core)
 

@@ -176,6 +176,7 @@ private slots:
     void initTestCase();
     void writesOnlyOverRegularFiles_data();
     void writesOnlyOverRegularFiles();
+    void nameNotInUtf8IsRefused();
 };
 
 void tst_FileWriter::initTestCase()
@@ -336,6 +337,46 @@ void tst_FileWriter::writesOnlyOverRegularFiles()
         QVERIFY(renameFaultFolderSyncs > 0);
     if (setup == "missing")
         QVERIFY(!QFileInfo::exists(scratch.filePath("gone")));
+}
+
+// Qt shows such a name with a replacement character; chosen in a dialog
+// and written as shown, it made a second file beside the one chosen.
+void tst_FileWriter::nameNotInUtf8IsRefused()
+{
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QByteArray folder = QFile::encodeName(scratch.path());
+    const QByteArray raw = folder + "/sheet\xFF.pdf";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    QVERIFY(::write(fd, Earlier.constData(), size_t(Earlier.size())) == Earlier.size());
+    ::close(fd);
+    const QString shown = QFile::decodeName(raw);
+    QCOMPARE(shown, scratch.filePath(QStringLiteral("sheet\uFFFD.pdf")));
+    const QString reason = QStringLiteral("The file's name is not valid UTF-8; rename the file, "
+                                          "or choose another name");
+    QCOMPARE(RefusedTarget(shown), reason);
+    QString error;
+    QVERIFY(!WriteFileSafely(shown, "new", error));
+    QCOMPARE(error, reason);
+    QStringList names;
+    DIR *dir = ::opendir(folder.constData());
+    QVERIFY(dir);
+    while (const dirent *item = ::readdir(dir))
+        names << QString::fromLatin1(QByteArray(item->d_name).toHex());
+    ::closedir(dir);
+    names.sort();
+    QCOMPARE(names, (QStringList{"2e", "2e2e", QByteArray("sheet\xFF.pdf").toHex()}));
+    char kept[64];
+    const int earlier = ::open(raw.constData(), O_RDONLY);
+    QVERIFY(earlier >= 0);
+    const ssize_t length = ::read(earlier, kept, sizeof kept);
+    ::close(earlier);
+    QCOMPARE(QByteArray(kept, qsizetype(std::max<ssize_t>(length, 0))), Earlier);
+
+    // A name that holds the replacement character itself is a name like any.
+    QVERIFY2(WriteFileSafely(scratch.filePath(QStringLiteral("new\uFFFD.pdf")), "new", error),
+             qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(tst_FileWriter)

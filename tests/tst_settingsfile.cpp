@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -393,6 +394,11 @@ void tst_SettingsFile::specialFileIsRefusedAtOnce_data()
     QTest::newRow("link to a pipe") << "link to a pipe" << "Not a regular file.";
     QTest::newRow("device") << "device" << "Not a regular file.";
     QTest::newRow("folder") << "folder" << "This is a folder, not a settings file.";
+    // Shown with a replacement character, such a name named no file: the
+    // file chosen was reported missing.
+    QTest::newRow("name not in UTF-8") << "name not in UTF-8"
+                                       << "The file's name is not valid UTF-8; rename the file "
+                                          "to open it.";
 }
 
 void tst_SettingsFile::specialFileIsRefusedAtOnce()
@@ -413,6 +419,14 @@ void tst_SettingsFile::specialFileIsRefusedAtOnce()
         path = QStringLiteral("/dev/zero");
     if (kind == "folder")
         QVERIFY(QDir(scratch.path()).mkdir(kind + ".twinport"));
+    if (kind == "name not in UTF-8") {
+        const QByteArray raw = QFile::encodeName(scratch.path()) + "/bad\xFFname.twinport";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QVERIFY(::write(fd, Factory.constData(), size_t(Factory.size())) == Factory.size());
+        ::close(fd);
+        path = QFile::decodeName(raw);
+    }
     click(form->ClockJumper, 1);
     const QStringList before = shown(*form);
     expectRefused(path, expected, before);

@@ -18,6 +18,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "NameEncoding.h"
+
 namespace {
 
 QString reasonOf(int errorNumber)
@@ -35,6 +37,12 @@ QString linkToNothing()
 QString folderNamed()
 {
     return QStringLiteral("This is a folder, not a file");
+}
+
+QString nameNotInUtf8()
+{
+    return QStringLiteral("The file's name is not valid UTF-8; rename the file, or choose "
+                          "another name");
 }
 
 QString notRegular()
@@ -238,6 +246,11 @@ bool WriteFileSafely(const QString &fileName, const QByteArray &bytes, QString &
         error = reasonOf(ENOENT);
         return false;
     }
+    // Written as given, the name would make a new file beside the one chosen.
+    if (NamesFileNotInUtf8(fileName)) {
+        error = nameNotInUtf8();
+        return false;
+    }
     QByteArray folderPath;
     QByteArray name;
     if (!resolveTarget(QFile::encodeName(fileName), folderPath, name, error))
@@ -296,7 +309,7 @@ QString RefusedTarget(const QString &fileName)
     const QByteArray path = QFile::encodeName(fileName);
     struct stat status {};
     if (::lstat(path.constData(), &status) != 0)
-        return {};
+        return NamesFileNotInUtf8(fileName) ? nameNotInUtf8() : QString();
     if (S_ISLNK(status.st_mode) && ::stat(path.constData(), &status) != 0)
         return errno == ENOENT ? linkToNothing() : QString();
     if (S_ISDIR(status.st_mode))

@@ -28,15 +28,17 @@ class QString;
 // - a symbolic link to a regular file: the file it leads to is replaced, in
 //   its own folder, as text editors do, and the link stays a link;
 // - anything else (a folder, a pipe, a device, a socket, a link to one of
-//   them, or a link that leads nowhere) is refused and left alone.
+//   them, or a link that leads nowhere) is refused and left alone;
+// - a name as Qt shows a file whose name is not valid UTF-8 is refused
+//   (NamesFileNotInUtf8): written as given, it would make another file.
 bool WriteFileSafely(const QString &fileName, const QByteArray &bytes, QString &error);
 
 // Why WriteFileSafely would refuse the name for what it is, before anything
 // is written: a folder ("This is a folder, not a file"), a pipe, device or
 // socket or a link to one ("Not a regular file"), a link that leads nowhere
-// ("Link to a missing file"). Empty for anything else, a name not in use
-// included. For a file dialog to refuse such a name before it asks whether
-// to replace it.
+// ("Link to a missing file"), a name shown for one that is not valid UTF-8.
+// Empty for anything else, a name not in use included. For a file dialog to
+// refuse such a name before it asks whether to replace it.
 QString RefusedTarget(const QString &fileName);
 
 // A folder to propose for saving a new file: the user's documents folder,
