@@ -13,7 +13,7 @@
 #   build-fuzz/tests/fuzz_rtf -max_total_time=60 -dict=tests/fuzz/rtf.dict tests/fuzz/corpus_rtf
 #   build-fuzz/tests/fuzz_jpeg -max_total_time=60 tests/fuzz/corpus_jpeg
 #   build-fuzz/tests/fuzz_settings -max_total_time=60 -dict=tests/fuzz/settings.dict \
-#       tests/fuzz/corpus_settings
+#       -max_len=66000 tests/fuzz/corpus_settings
 #
 # The code under test is compiled into each target so that it carries the
 # fuzzer's coverage and the address and undefined-behaviour checks; Debian's

@@ -47,5 +47,6 @@ run() {
 }
 run fuzz_rtf corpus_rtf -dict="$top/tests/fuzz/rtf.dict"
 run fuzz_jpeg corpus_jpeg
-run fuzz_settings corpus_settings -dict="$top/tests/fuzz/settings.dict"
+# Inputs may grow past the reader's 64 KB limit, from the seed at the limit.
+run fuzz_settings corpus_settings -dict="$top/tests/fuzz/settings.dict" -max_len=66000
 exit $status

@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the settings file reader, with the guide's own
-// options as the schema. Besides the sanitizers' findings, any of these
-// counts as a crash: a refusal without a sentence or with a line beyond the
-// input, an acceptance with a choice outside the schema or a drawing that
-// does not stand for its item, and an accepted file whose choices, written
-// out and read again, come back different.
+// options as the schema, as a text and as a file. Besides the sanitizers'
+// findings, any of these counts as a crash: a refusal without a sentence or
+// with a line beyond the input, an acceptance with a choice outside the
+// schema or a drawing that does not stand for its item, an accepted file
+// whose choices, written out and read again, come back different, and a
+// file that reads otherwise than its text.
 
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +36,25 @@ TSettingsFile::Schema guideSchema()
     return schema;
 }
 
+// The bytes read back through the file-level reader, from a file of their
+// own: its size limit and its reading, not only the text's.
+TSettingsFile::Result readAsFile(const QByteArray &text, const TSettingsFile::Schema &schema)
+{
+    static const QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("input.twinport"));
+    QFile file(name);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(text) != text.size())
+        std::abort();
+    file.close();
+    return TSettingsFile::ReadFile(name, schema);
+}
+
+bool sameResult(const TSettingsFile::Result &a, const TSettingsFile::Result &b)
+{
+    return a.Ok == b.Ok && a.Line == b.Line && a.Error == b.Error && a.Choices == b.Choices;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -40,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const TSettingsFile::Schema schema = guideSchema();
     const QByteArray text(reinterpret_cast<const char *>(data), qsizetype(size));
     const TSettingsFile::Result result = TSettingsFile::Read(text, schema);
+    if (!sameResult(readAsFile(text, schema), result))
+        std::abort();
     if (!result.Ok) {
         if (result.Error.isEmpty() || result.Line < 0 || result.Line > text.count('\n') + 1)
             std::abort();
