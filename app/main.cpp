@@ -18,8 +18,26 @@
 #include "TGuideSheet.h"
 #include "TMainForm.h"
 #include "TSettingsDocument.h"
+#include "TSheetTarget.h"
 
 namespace {
+
+// Why the sheet is not written under the name given: it is surely a slip,
+// such as the settings file's name given without the PDF's. Empty when the
+// sheet may be written there.
+QString sheetTargetRefusal(const QString &file)
+{
+    switch (TSheetTarget::Of(file)) {
+    case TSheetTarget::SettingsName:
+        return QStringLiteral("%1 is a settings file's name, not a PDF's; the setup sheet was "
+                              "not written.").arg(file);
+    case TSheetTarget::NotPdf:
+        return QStringLiteral("%1 is not a PDF, so the setup sheet was not written over it.")
+            .arg(file);
+    case TSheetTarget::Free: break;
+    }
+    return QString();
+}
 
 // Writes the setup sheet of the settings file named on the command line, or
 // of the factory settings; on failure says why in one sentence.
@@ -56,9 +74,17 @@ int main(int argc, char *argv[])
     const bool exporting = commandLine.action() == CommandLine::ExportSheet;
     if (commandLine.action() != CommandLine::RunGuide && !exporting)
         return commandLine.report();
-    // The sheet is drawn off the screen: a script or a build without a
-    // desktop session can export it.
     if (exporting) {
+        // A slip of the PDF's name is a usage error, said in one sentence
+        // before anything is read or written.
+        if (const QString refusal = sheetTargetRefusal(commandLine.sheetFile());
+            !refusal.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(QStringLiteral("%1: %2").arg(
+                                              CommandLine::commandName(), refusal)));
+            return 2;
+        }
+        // The sheet is drawn off the screen: a script or a build without a
+        // desktop session can export it.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // A script reads nothing on success and one sentence on failure,
         // without the platform's notes about the session it runs in.

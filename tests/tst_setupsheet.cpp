@@ -28,6 +28,7 @@
 #include "TMenuItem.h"
 #include "TSetupSupporter.h"
 #include "TSheetPrinting.h"
+#include "TSheetTarget.h"
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
 
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void fileDialogStartsInDocumentsWithTheSheetsName();
     void fileDialogRefusesSpecialFilesBeforeAskingToReplace_data();
     void fileDialogRefusesSpecialFilesBeforeAskingToReplace();
+    void sheetTargetSaysWhatIsThere_data();
+    void sheetTargetSaysWhatIsThere();
     void printOpensPreviewThenPrintDialogAndEscCloses();
 
 private:
@@ -814,6 +817,51 @@ void tst_SetupSheet::fileDialogRefusesSpecialFilesBeforeAskingToReplace()
     struct stat status {};
     QVERIFY(::lstat(QFile::encodeName(name).constData(), &status) == 0);
     QVERIFY(kind == "pipe" ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));
+}
+
+void tst_SetupSheet::sheetTargetSaysWhatIsThere_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // what is there: none, a file's content, or a link
+    QTest::addColumn<int>("expected");
+
+    const int free = TSheetTarget::Free, settings = TSheetTarget::SettingsName,
+              other = TSheetTarget::NotPdf;
+    QTest::newRow("no file yet") << "sheet.pdf" << "none" << free;
+    QTest::newRow("a PDF") << "sheet.pdf" << "%PDF-1.4\n" << free;
+    QTest::newRow("an empty file") << "sheet.pdf" << "" << free;
+    QTest::newRow("link to a PDF") << "sheet.pdf" << "link to %PDF-1.4\n" << free;
+    // Surely a slip, whether the settings file exists or not.
+    QTest::newRow("settings file") << "copy.twinport" << "format = 1\n" << settings;
+    QTest::newRow("no settings file yet") << "copy.twinport" << "none" << settings;
+    QTest::newRow("settings file's name in capitals") << "COPY.TWINPORT" << "none" << settings;
+    QTest::newRow("text named as a PDF") << "notes.pdf" << "my notes\n" << other;
+    QTest::newRow("link to a settings file") << "sheet.pdf" << "link to format = 1\n" << other;
+    QTest::newRow("a PDF's start, cut") << "sheet.pdf" << "%PDF" << other;
+    // The writer refuses these itself, saying what they are.
+    QTest::newRow("folder") << "out.pdf" << "folder" << free;
+}
+
+void tst_SetupSheet::sheetTargetSaysWhatIsThere()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(int, expected);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString path = scratch.filePath(name);
+    const bool link = kind.startsWith("link to ");
+    if (link)
+        QVERIFY(QFile::link(scratch.filePath("target"), path));
+    if (kind == "folder") {
+        QVERIFY(QDir(scratch.path()).mkdir(name));
+    } else if (kind != "none") {
+        const QByteArray content = (link ? kind.mid(8) : kind).toUtf8();
+        QFile file(link ? scratch.filePath("target") : path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(content) == content.size());
+    }
+    QCOMPARE(int(TSheetTarget::Of(path)), expected);
 }
 
 void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()

@@ -147,6 +147,40 @@ def test_export_fails(settings_exe, files, tmp_path, arguments, expected):
     assert not os.path.exists(argv[0]), "the failed export left %s" % argv[0]
 
 
+# What --export-sheet is given in place of a PDF's name: a file of the
+# test's folder, what it holds beforehand (None: nothing there yet), and
+# what the one line on stderr says of it after its name.
+SLIPS = [
+    ("settings-file", "copy.twinport", FAST,
+     "is a settings file's name, not a PDF's; the setup sheet was not written."),
+    ("no-settings-file-yet", "copy.twinport", None,
+     "is a settings file's name, not a PDF's; the setup sheet was not written."),
+    ("other-file", "notes.txt", "my notes\n",
+     "is not a PDF, so the setup sheet was not written over it."),
+]
+
+
+@pytest.mark.parametrize("name,content,sentence", [s[1:] for s in SLIPS],
+                         ids=[s[0] for s in SLIPS])
+def test_export_refuses_other_files(settings_exe, files, tmp_path, name, content, sentence):
+    """The PDF's name forgotten, the settings file's given in its place:
+    the settings file was replaced with the factory settings' sheet, and
+    the program ended with status 0."""
+    target = tmp_path / name
+    if content is not None:
+        target.write_text(content)
+    for argv in ([target], [target, files.fast]):
+        status, out, err = headless([settings_exe, "--export-sheet", *map(str, argv)],
+                                    files.home)
+        assert status == 2, "status %d: %r" % (status, err)
+        assert err == "twinport-settings: %s %s\n" % (target, sentence)
+        assert out == ""
+        if content is None:
+            assert not target.exists(), "the refused export wrote %s" % target
+        else:
+            assert target.read_text() == content, "the refused export changed %s" % target
+
+
 def start_guide(start_accessible, settings_exe, files, *argv):
     """The program with the test's home (a settings file named, when
     given), its main window up; open to screen readers, for the message
