@@ -14,8 +14,23 @@
 #include "TApplication.h"
 #include "TGuideSheet.h"
 #include "TMainForm.h"
+#include "TSheetTarget.h"
 
 #include <algorithm>
+
+namespace {
+
+// Qt's own question says only that the file exists.
+QString replaceQuestion(const QString &fileName)
+{
+    if (TSheetTarget::Of(fileName) != TSheetTarget::NotPdf)
+        return QString();
+    return QStringLiteral("\"%1\" already exists and is not a PDF.\n"
+                          "Do you want to replace it with the setup sheet?")
+        .arg(QFileInfo(fileName).fileName());
+}
+
+} // namespace
 
 void TSheetPrinting::Print(TMainForm *form)
 {
@@ -57,8 +72,9 @@ void TSheetPrinting::ExportPdf(TMainForm *form)
     {
         SaveFileDialog dialog(form, ExportTitle(), &TSheetPrinting::ReportFailure);
         dialog.setObjectName(QStringLiteral("SetupSheetFileDialog"));
-        dialog.setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.setNameFilter(QStringLiteral("PDF documents (*.%1)").arg(TSheetTarget::Suffix()));
+        dialog.setRequiredSuffix(TSheetTarget::Suffix());
+        dialog.setReplaceQuestion(&replaceQuestion);
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
         dialog.selectFile(DefaultPath(*form));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

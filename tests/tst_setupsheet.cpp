@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -139,6 +140,8 @@ private Q_SLOTS:
     void fileDialogRefusesSpecialFilesBeforeAskingToReplace();
     void sheetTargetSaysWhatIsThere_data();
     void sheetTargetSaysWhatIsThere();
+    void fileDialogKeepsFilesOfOtherKinds_data();
+    void fileDialogKeepsFilesOfOtherKinds();
     void printOpensPreviewThenPrintDialogAndEscCloses();
 
 private:
@@ -862,6 +865,105 @@ void tst_SetupSheet::sheetTargetSaysWhatIsThere()
         QVERIFY(file.write(content) == content.size());
     }
     QCOMPARE(int(TSheetTarget::Of(path)), expected);
+}
+
+void tst_SetupSheet::fileDialogKeepsFilesOfOtherKinds_data()
+{
+    QTest::addColumn<QString>("present"); // a file there before, or none
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");      // to the question, when it comes
+    QTest::addColumn<QString>("question"); // the program's own, when it comes
+    QTest::addColumn<bool>("qtQuestion");  // Qt's "already exists" question
+    QTest::addColumn<QString>("written");  // where the sheet went; none when nowhere
+
+    const QString none;
+    const QByteArray settings("format = 1\ncard = TWINPORT-2\n");
+    const QString notPdf = QStringLiteral("\"notes.pdf\" already exists and is not a PDF.\n"
+                                          "Do you want to replace it with the setup sheet?");
+    // The PDF's name forgotten, the settings file's typed: the sheet goes
+    // beside it, asking nothing.
+    QTest::newRow("settings file's name") << "copy.twinport" << settings << "copy.twinport"
+                                          << int(IDYES) << none << false << "copy.twinport.pdf";
+    QTest::newRow("another ending") << none << QByteArray() << "sheet.txt" << int(IDYES) << none
+                                    << false << "sheet.txt.pdf";
+    QTest::newRow("ending in capitals") << none << QByteArray() << "Sheet.PDF" << int(IDYES)
+                                        << none << false << "Sheet.PDF";
+    QTest::newRow("not a PDF, kept") << "notes.pdf" << QByteArray("my notes\n") << "notes.pdf"
+                                     << int(IDNO) << notPdf << false << none;
+    QTest::newRow("not a PDF, replaced") << "notes.pdf" << QByteArray("my notes\n")
+                                         << "notes.pdf" << int(IDYES) << notPdf << false
+                                         << "notes.pdf";
+    QTest::newRow("a PDF") << "sheet.pdf" << QByteArray("%PDF-1.4\n") << "sheet.pdf"
+                           << int(IDYES) << none << true << "sheet.pdf";
+    QTest::newRow("an empty file") << "sheet.pdf" << QByteArray() << "sheet.pdf" << int(IDYES)
+                                   << none << true << "sheet.pdf";
+}
+
+// A name typed without the PDF's ending, or a file of another kind under a
+// PDF's name, replaced that file with the sheet after Qt's question, which
+// says only that the file exists.
+void tst_SetupSheet::fileDialogKeepsFilesOfOtherKinds()
+{
+    QFETCH(QString, present);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    QFETCH(bool, qtQuestion);
+    QFETCH(QString, written);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    if (!present.isEmpty()) {
+        QFile file(scratch.filePath(present));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(content) == content.size());
+    }
+    Application()->setMessageBoxHook([&](const QString &text, const QString &, unsigned) {
+        messages << text;
+        return answer;
+    });
+
+    QString asked;
+    bool stayedOpen = false;
+    ModalAnswer<QFileDialog> dialogAnswer([&](QFileDialog *dialog) {
+        QTimer::singleShot(0, dialog, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(scratch.filePath(typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        stayedOpen = dialog->isVisible();
+        if (stayedOpen)
+            dialog->reject();
+    });
+    form->ExportSetupSheetasPDF1->trigger();
+    QVERIFY2(dialogAnswer.failure().isEmpty(), qPrintable(dialogAnswer.failure()));
+
+    QCOMPARE(messages, question.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(!asked.isEmpty(), qtQuestion);
+    QCOMPARE(stayedOpen, written.isEmpty());
+    QStringList expected{present, written};
+    expected.removeAll(QString());
+    expected.removeDuplicates();
+    expected.sort();
+    QStringList files = QDir(scratch.path()).entryList(QDir::Files | QDir::Hidden);
+    files.sort();
+    QCOMPARE(files, expected);
+    if (!written.isEmpty()) {
+        QFile sheet(scratch.filePath(written));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        QVERIFY(sheet.read(5) == "%PDF-");
+    }
+    if (!present.isEmpty() && present != written) {
+        QFile kept(scratch.filePath(present));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+    }
 }
 
 void tst_SetupSheet::printOpensPreviewThenPrintDialogAndEscCloses()

@@ -18,11 +18,27 @@ class SaveFileDialog : public QFileDialog
 public:
     // refuse tells the user why a name was refused.
     using RefusalReport = std::function<void(const QString &fileName, const QString &reason)>;
+    // The question to ask before the existing file is replaced, when Qt's
+    // own would not say enough; empty for Qt's.
+    using ReplaceQuestion = std::function<QString(const QString &fileName)>;
 
     SaveFileDialog(QWidget *parent, const QString &caption, RefusalReport refuse);
+
+    // A name chosen without this ending gets it, and the name field shows
+    // it: "copy.twinport" becomes "copy.twinport.pdf", rather than a file
+    // of another kind being replaced. Qt's default suffix only completes a
+    // name that has no ending at all.
+    void setRequiredSuffix(const QString &suffix);
+    void setReplaceQuestion(ReplaceQuestion question) { m_replaceQuestion = std::move(question); }
 
     void accept() override;
 
 private:
+    // The name chosen, with the required suffix; empty for a folder or
+    // several names, which Qt's dialog handles.
+    QString chosenFile();
+
     RefusalReport m_refuse;
+    ReplaceQuestion m_replaceQuestion;
+    QString m_requiredSuffix;
 };
