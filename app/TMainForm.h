@@ -19,7 +19,8 @@ class TTwoJumper;
 // The main window of the jumper guide. Its components are built from the
 // window's stored definition and live on the central widget, the form's
 // client area; each is reachable through the field named after it. The
-// window keeps no state of its own: the guide's state is in its controls.
+// window keeps no state of its own: the guide's state is in its controls,
+// and where its file dialogs start in a TFilePlaces child.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "TApplication.h"
 #include "TBoardHighlight.h"
 #include "TComboBox.h"
+#include "TFilePlaces.h"
 #include "TGuideSheet.h"
 #include "TJumperBase.h"
 #include "TMainForm.h"
@@ -80,8 +81,10 @@ void TSettingsDocument::Apply(TMainForm &form, const QList<TSettingsFile::Choice
 TSettingsFile::Result TSettingsDocument::Open(TMainForm &form, const QString &fileName)
 {
     TSettingsFile::Result result = TSettingsFile::ReadFile(fileName, Schema(form));
-    if (result.Ok)
+    if (result.Ok) {
         Apply(form, result.Choices);
+        TFilePlaces::SettingsFileUsed(form, fileName);
+    }
     return result;
 }
 
@@ -97,10 +100,13 @@ QString TSettingsDocument::NameFilter()
 
 QString TSettingsDocument::DefaultPath(const TMainForm &form)
 {
-    const QString card = form.SetSup ? form.SetSup->CardName().toLower() : QString();
-    const QString name = (card.isEmpty() ? QStringLiteral("settings") : card)
-                         + QLatin1Char('.') + TSettingsFile::Suffix();
-    return QDir(DefaultSaveFolder()).filePath(name);
+    QString name = TFilePlaces::SettingsName(form);
+    if (name.isEmpty()) {
+        const QString card = form.SetSup ? form.SetSup->CardName().toLower() : QString();
+        name = (card.isEmpty() ? QStringLiteral("settings") : card) + QLatin1Char('.')
+               + TSettingsFile::Suffix();
+    }
+    return QDir(TFilePlaces::Folder(form)).filePath(name);
 }
 
 namespace {
@@ -148,7 +154,7 @@ void TSettingsDocument::OpenWithDialog(TMainForm *form)
         prepare(dialog, QStringLiteral("OpenSettingsDialog"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setDirectory(QFileInfo(DefaultPath(*form)).absolutePath());
+        dialog.setDirectory(TFilePlaces::Folder(*form));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         fileName = dialog.selectedFiles().constFirst();
@@ -170,6 +176,8 @@ void TSettingsDocument::SaveWithDialog(TMainForm *form)
         fileName = dialog.selectedFiles().constFirst();
     } // as for opening: the dialog and its completion list go first
     QString error;
-    if (!Save(*form, fileName, error))
+    if (Save(*form, fileName, error))
+        TFilePlaces::SettingsFileUsed(*form, fileName);
+    else
         reportSaveFailure(fileName, error);
 }

@@ -21,7 +21,8 @@ public:
     // drop-down, then clicking the jumpers until they show the drawing.
     static void Apply(TMainForm &form, const QList<TSettingsFile::Choice> &choices);
 
-    // Reads the file and applies it; a bad file changes nothing.
+    // Reads the file and applies it, making it the file open; a bad file
+    // changes nothing.
     static TSettingsFile::Result Open(TMainForm &form, const QString &fileName);
     // Saves the choices; on failure error says why and an earlier file
     // stays whole.
@@ -37,7 +38,9 @@ public:
     static QString OpenTitle() { return QStringLiteral("Open Settings"); }
     static QString SaveTitle() { return QStringLiteral("Save Settings As"); }
     static QString NameFilter();
-    // "TWINPORT-2" -> "twinport-2.twinport", in the folder a save proposes.
+    // What Save As proposes: the settings file open, else the card's name
+    // ("TWINPORT-2" -> "twinport-2.twinport"), in the folder of the last
+    // file used (TFilePlaces).
     static QString DefaultPath(const TMainForm &form);
 
 private:

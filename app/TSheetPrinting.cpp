@@ -12,6 +12,7 @@
 #include "PaperLocale.h"
 #include "SaveFileDialog.h"
 #include "TApplication.h"
+#include "TFilePlaces.h"
 #include "TGuideSheet.h"
 #include "TMainForm.h"
 #include "TSheetTarget.h"
@@ -63,7 +64,7 @@ void TSheetPrinting::Print(TMainForm *form)
 
 QString TSheetPrinting::DefaultPath(const TMainForm &form)
 {
-    return QDir(DefaultSaveFolder()).filePath(TGuideSheet::FileName(form));
+    return QDir(TFilePlaces::Folder(form)).filePath(TGuideSheet::FileName(form));
 }
 
 void TSheetPrinting::ExportPdf(TMainForm *form)
@@ -88,8 +89,10 @@ bool TSheetPrinting::SavePdf(TMainForm *form, const QString &fileName)
 {
     const TSetupSheet sheet = TGuideSheet::Build(*form);
     QString error;
-    if (sheet.SavePdf(fileName, TSetupSheet::DefaultLayout(paperLocale()), error))
+    if (sheet.SavePdf(fileName, TSetupSheet::DefaultLayout(paperLocale()), error)) {
+        TFilePlaces::SheetExported(*form, fileName);
         return true;
+    }
     ReportFailure(fileName, error);
     return false;
 }

@@ -20,9 +20,9 @@ public:
     // and why (a fragment such as "Permission denied").
     static void ReportFailure(const QString &fileName, const QString &reason);
 
-    // Where the file dialog starts: the sheet's file name in the user's
-    // documents folder, else in a folder that exists and takes new files
-    // (DefaultSaveFolder).
+    // Where the file dialog starts: the sheet's file name in the folder of
+    // the last file used, before any in the user's documents folder, else
+    // in a folder that exists and takes new files (TFilePlaces).
     static QString DefaultPath(const TMainForm &form);
 
     static QString PreviewTitle() { return QStringLiteral("Print Setup Sheet"); }

@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ModalWait.h"
 #include "TApplication.h"
 #include "TComboBox.h"
 #include "TGuideSheet.h"
@@ -75,6 +78,42 @@ QByteArray inUtf16(const QByteArray &text, QStringConverter::Encoding encoding, 
     return encoder.encode(QString::fromUtf8(text));
 }
 
+// Where the file dialog that the menu entry opens starts: its folder and the
+// names it proposes. The dialog is then cancelled.
+struct DialogStart
+{
+    QString folder;
+    QStringList proposed;
+    QString failure; // empty when the dialog came and closed
+};
+
+DialogStart dialogStart(QAction *entry)
+{
+    DialogStart start;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+        start.folder = dialog->directory().absolutePath();
+        start.proposed = dialog->selectedFiles();
+        dialog->reject();
+    });
+    entry->trigger();
+    start.failure = answer.failure();
+    return start;
+}
+
+// Types the name into the name field of the file dialog that the menu entry
+// opens, and Return; says what went wrong, if anything.
+QString chooseInDialog(QAction *entry, const QString &name)
+{
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+        if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            edit->setText(name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    });
+    entry->trigger();
+    return answer.failure();
+}
+
 } // namespace
 
 class tst_SettingsFile : public QObject
@@ -97,6 +136,8 @@ private slots:
     void specialFileIsRefusedAtOnce_data();
     void specialFileIsRefusedAtOnce();
     void failedSaveSaysWhyAndKeepsTheEarlierFile();
+    void fileDialogsStartWhereTheLastFileWent_data();
+    void fileDialogsStartWhereTheLastFileWent();
     void aboutNamesProgramVersionLicenceAndMaker();
 
 private:
@@ -451,6 +492,59 @@ void tst_SettingsFile::failedSaveSaysWhyAndKeepsTheEarlierFile()
     earlier.close();
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QVERIFY(earlier.readAll().contains("Clock Rate = X4\n"));
+}
+
+void tst_SettingsFile::fileDialogsStartWhereTheLastFileWent_data()
+{
+    QTest::addColumn<QString>("entry");    // the menu entry whose dialog uses a file
+    QTest::addColumn<QString>("name");     // that file's name
+    QTest::addColumn<QString>("proposed"); // the name Save As proposes afterwards
+
+    QTest::newRow("saved") << "SaveSettingsAs1" << "b.twinport" << "b.twinport";
+    QTest::newRow("opened") << "OpenSettings1" << "b.twinport" << "b.twinport";
+    QTest::newRow("exported") << "ExportSetupSheetasPDF1" << "sheet.pdf" << "twinport-2.twinport";
+}
+
+// Right after a file was saved in a folder, Save As, Open and the sheet's
+// export all started again in the documents folder, proposing the names
+// they propose at first.
+void tst_SettingsFile::fileDialogsStartWhereTheLastFileWent()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(QString, proposed);
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QDir folder(scratch.path());
+    if (entry == "OpenSettings1") {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(Factory) == Factory.size());
+    }
+    QCOMPARE(chooseInDialog(form->findChild<QAction *>(entry), folder.filePath(name)), QString());
+    QVERIFY(QFileInfo(folder.filePath(name)).size() > 0);
+    QCOMPARE(messages, QStringList());
+
+    const DialogStart save = dialogStart(form->findChild<QAction *>("SaveSettingsAs1"));
+    QVERIFY2(save.failure.isEmpty(), qPrintable(save.failure));
+    QCOMPARE(save.folder, folder.absolutePath());
+    QCOMPARE(save.proposed, QStringList{folder.filePath(proposed)});
+    const DialogStart open = dialogStart(form->findChild<QAction *>("OpenSettings1"));
+    QVERIFY2(open.failure.isEmpty(), qPrintable(open.failure));
+    QCOMPARE(open.folder, folder.absolutePath());
+    const DialogStart sheet = dialogStart(form->ExportSetupSheetasPDF1);
+    QVERIFY2(sheet.failure.isEmpty(), qPrintable(sheet.failure));
+    QCOMPARE(sheet.folder, folder.absolutePath());
+    QCOMPARE(sheet.proposed, QStringList{folder.filePath(TGuideSheet::FileName(*form))});
+
+    // Kept with the window for its run only: a new one starts afresh.
+    delete form;
+    form = new TMainForm;
+    Application()->setMainForm(form);
+    const DialogStart fresh = dialogStart(form->findChild<QAction *>("SaveSettingsAs1"));
+    QVERIFY2(fresh.failure.isEmpty(), qPrintable(fresh.failure));
+    QVERIFY(fresh.folder != folder.absolutePath());
+    QCOMPARE(QFileInfo(fresh.proposed.value(0)).fileName(), QStringLiteral("twinport-2.twinport"));
 }
 
 void tst_SettingsFile::aboutNamesProgramVersionLicenceAndMaker()

@@ -211,13 +211,13 @@ def file_dialog(app, keys, title, name):
     return dialog
 
 
-def save_as(app, files, name):
-    """Saves through the dialog as NAME in the documents folder; returns the
-    file. The program writes it before it next reads its events, which a
-    ping then proves."""
+def save_as(app, files, name, folder=None):
+    """Saves through the dialog as NAME in the folder it starts in, the
+    documents folder unless FOLDER is given; returns the file. The program
+    writes it before it next reads its events, which a ping then proves."""
     file_dialog(app, "ctrl+s", SAVE, name)
     app.x.ping(app.main)
-    return files.docs / (name + ".twinport")
+    return (folder or files.docs) / (name + ".twinport")
 
 
 def assert_bad_file_box(app, files, dialog=None, keep_shot=None):
@@ -235,10 +235,11 @@ def assert_bad_file_box(app, files, dialog=None, keep_shot=None):
 
 
 def test_file_on_command_line(start_accessible, settings_exe, files):
-    """Saved again, the file named on the command line reads the same."""
+    """Saved again, the file named on the command line reads the same; Save
+    As starts in its folder, not in the documents."""
     app = start_guide(start_accessible, settings_exe, files, files.no_cap)
     app.user.close_instructions()
-    assert_same_settings(NO_CAP, save_as(app, files, "started"))
+    assert_same_settings(NO_CAP, save_as(app, files, "started", files.no_cap.parent))
 
 
 def test_open_dialog(start_accessible, settings_exe, files):
