@@ -14,6 +14,7 @@
 #include "PaperLocale.h"
 #include "QtArguments.h"
 #include "ScaleFactor.h"
+#include "SettingsStore.h"
 #include "TApplication.h"
 #include "TGuideSheet.h"
 #include "TMainForm.h"
@@ -96,6 +97,7 @@ int main(int argc, char *argv[])
 
     dropUnusableScaleFactor();
     preferXWaylandInWaylandSession();
+    keepNoSettingsBetweenRuns();
     // Named explicitly, not after argv[0]: the X11 window class comes from
     // it, and the desktop entry expects the same class from a link or from
     // the build folder.

@@ -249,9 +249,11 @@ def test_open_dialog(start_accessible, settings_exe, files):
     app.user.close_instructions()
     file_dialog(app, "ctrl+o", OPEN, files.fast)
     assert_same_settings(FAST, save_as(app, files, "opened"))
+    # The dialogs remember places for the run only: Qt's own store of the
+    # folders they visited is not written either.
     kept = sorted(str(p.relative_to(files.home)) for p in files.home.rglob("*") if p.is_file())
-    assert kept == [".config/QtProject.conf", "Documents/broken.twinport",
-                    "Documents/fast.twinport", "Documents/opened.twinport"], kept
+    assert kept == ["Documents/broken.twinport", "Documents/fast.twinport",
+                    "Documents/opened.twinport"], kept
 
 
 def test_open_bad_file(start_accessible, settings_exe, files, keep_shot):
