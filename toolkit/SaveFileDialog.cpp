@@ -20,28 +20,32 @@ void SaveFileDialog::setRequiredSuffix(const QString &suffix)
     setDefaultSuffix(suffix);
 }
 
-QString SaveFileDialog::chosenFile()
+bool SaveFileDialog::completeName(QString &fileName)
 {
-    const QStringList files = selectedFiles();
-    if (files.size() != 1 || QFileInfo(files.first()).isDir())
-        return QString();
     const QString ending = QLatin1Char('.') + m_requiredSuffix;
-    if (m_requiredSuffix.isEmpty() || files.first().endsWith(ending, Qt::CaseInsensitive))
-        return files.first();
-    // Qt's dialog takes the name from its name field, where the user sees it.
-    auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    if (!edit || edit->text().isEmpty())
-        return files.first();
-    edit->setText(edit->text() + ending);
-    const QStringList completed = selectedFiles();
-    return completed.size() == 1 && !QFileInfo(completed.first()).isDir() ? completed.first()
-                                                                           : QString();
+    if (m_requiredSuffix.isEmpty() || fileName.endsWith(ending, Qt::CaseInsensitive))
+        return true;
+    fileName += ending;
+    // Chosen as the dialog chooses a file itself, which also lets go of a
+    // row still picked in its list: that would be taken instead of the name.
+    selectFile(fileName);
+    if (auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        edit->setText(QFileInfo(fileName).fileName());
+    return selectedFiles() == QStringList{fileName};
 }
 
 void SaveFileDialog::accept()
 {
-    const QString file = chosenFile();
-    if (file.isEmpty()) {
+    const QStringList files = selectedFiles();
+    if (files.size() != 1 || QFileInfo(files.first()).isDir()) {
+        QFileDialog::accept();
+        return;
+    }
+    QString file = files.first();
+    // Where the dialog would not take the completed name, it takes none.
+    if (!completeName(file))
+        return;
+    if (QFileInfo(file).isDir()) {
         QFileDialog::accept();
         return;
     }

@@ -34,9 +34,9 @@ public:
     void accept() override;
 
 private:
-    // The name chosen, with the required suffix; empty for a folder or
-    // several names, which Qt's dialog handles.
-    QString chosenFile();
+    // Gives fileName the required suffix where it lacks it, and makes the
+    // dialog take that name; false if the dialog would take another.
+    bool completeName(QString &fileName);
 
     RefusalReport m_refuse;
     ReplaceQuestion m_replaceQuestion;
