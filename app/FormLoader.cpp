@@ -1,12 +1,14 @@
 #include "FormLoader.h"
 
-#include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMetaProperty>
 
 #include <map>
+#include <optional>
 
+#include "Exceptions.h"
+#include "MouseEvents.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TComboBox.h"
@@ -14,7 +16,6 @@
 #include "TMainMenu.h"
 #include "TMenuItem.h"
 #include "TPopupMenu.h"
-#include "TPicture.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
 #include "TThreeJumper.h"
@@ -23,6 +24,11 @@
 FormLoader::FormLoader(QMainWindow *form, HandlerTable handlers)
     : m_form(form), m_handlers(std::move(handlers))
 {
+}
+
+void FormLoader::setValueReader(QMetaType type, ValueReader reader)
+{
+    m_readers.insert(type.id(), std::move(reader));
 }
 
 QObject *FormLoader::find(const QString &name) const
@@ -146,18 +152,6 @@ void FormLoader::apply(QObject *component, const PropertyValue &property)
         return; // option panels draw no bevel of their own
     if (name == QLatin1String("TabOrder"))
         return; // applied once every sibling exists
-    if (name == QLatin1String("Picture")) {
-        auto *board = qobject_cast<TBoardImage *>(component);
-        QFile file(value.toString());
-        if (!board || !file.open(QIODevice::ReadOnly)) {
-            m_errors << QStringLiteral("%1.Picture: %2 cannot be read")
-                            .arg(component->objectName(), value.toString());
-            return;
-        }
-        if (m_pictureLoader)
-            m_pictureLoader(board, file.readAll());
-        return;
-    }
 
     // "Constraints.MinWidth": a field of a property that holds a value type.
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
@@ -188,10 +182,22 @@ void FormLoader::apply(QObject *component, const PropertyValue &property)
 }
 
 // Writes one property of the component, or a field of the value type at
-// gadget; enumerations and sets may be given by their keys.
+// gadget; enumerations and sets may be given by their keys, values of a type
+// with a reader as what the definition stores for them.
 bool FormLoader::write(QObject *component, const QString &name,
                        const QMetaProperty &metaProperty, void *gadget, QVariant value)
 {
+    std::optional<QObject> holder; // what a reader makes for the value, until written
+    if (const auto reader = m_readers.constFind(metaProperty.metaType().id());
+        reader != m_readers.constEnd()) {
+        try {
+            value = (*reader)(value, &holder.emplace());
+        } catch (const Exception &e) {
+            m_errors << QStringLiteral("%1.%2: %3")
+                            .arg(component->objectName(), name, e.message());
+            return false;
+        }
+    }
     if (metaProperty.isEnumType() && value.typeId() == QMetaType::QString) {
         const QMetaEnum enumerator = metaProperty.enumerator();
         bool ok = false;

@@ -10,7 +10,6 @@
 
 class QMainWindow;
 class QMetaProperty;
-class TBoardImage;
 
 // Builds a window's components from its stored definition: creates them in
 // order under their parents, applies bounds and settings, resolves the
@@ -23,9 +22,13 @@ public:
 
     FormLoader(QMainWindow *form, HandlerTable handlers);
 
-    // Puts picture data into a picture panel; reports its own failures.
-    using PictureLoader = std::function<void(TBoardImage *, const QByteArray &)>;
-    void setPictureLoader(PictureLoader loader) { m_pictureLoader = std::move(loader); }
+    // Makes a value of one property type from what a definition stores for
+    // it, such as a picture from the picture's data. Objects it makes for
+    // the value belong to holder, which lives until the value is written.
+    // A reader that cannot make the value throws Exception; the property
+    // then keeps what it holds and the message is reported.
+    using ValueReader = std::function<QVariant(const QVariant &stored, QObject *holder)>;
+    void setValueReader(QMetaType type, ValueReader reader);
 
     // Returns a description of every setting that could not be applied;
     // empty when the definition loaded whole.
@@ -43,5 +46,5 @@ private:
     HandlerTable m_handlers;
     QHash<QString, QObject *> m_components;
     QStringList m_errors;
-    PictureLoader m_pictureLoader;
+    QHash<int, ValueReader> m_readers; // by the property's type
 };

@@ -5,6 +5,7 @@
 #include "Anchors.h"
 #include "HighlightTypes.h"
 #include "JumperTypes.h"
+#include "TMainForm.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ FormDefinition build()
          {QStringLiteral("Menu"), ref("MainMenu1")},
          {QStringLiteral("AutoSize"), false},
          {QStringLiteral("Stretch"), true},
-         {QStringLiteral("Picture"), QStringLiteral(":/card.jpg")}},
+         {QStringLiteral("Picture"), TMainForm::photographData()}},
         {}};
 
     // Child order is stacking order and the order of the circles' first

@@ -1,6 +1,5 @@
 #include "TMainForm.h"
 
-#include <QFile>
 #include <QResource>
 #include "TLabel.h"
 #include <QMenuBar>
@@ -77,17 +76,23 @@ TMainForm::TMainForm(QWidget *parent)
         HANDLER(TerminateInPanelEnter),
     });
 #undef HANDLER
-    loader.setPictureLoader([](TBoardImage *board, const QByteArray &data) {
-        if (!showPhotograph(board, data))
-            return;
-        board->Picture()->setDoubleJpeg(photographDoubleData());
-        // A screen above ratio 1 asks for the double picture at the first
-        // paint: decode it meanwhile, while the rest of the window is built.
-        if (const QScreen *screen = board->screen(); screen && screen->devicePixelRatio() > 1)
-            board->Picture()->decodeDoubleAhead();
-    });
+    // The window's one picture is the photograph: its JPEG data, with the
+    // double-resolution photograph for screens above ratio 1. The panel's
+    // writer copies it, sharing the decoded pixels.
+    loader.setValueReader(QMetaType::fromType<TPicture *>(),
+                          [this](const QVariant &data, QObject *holder) {
+                              auto *picture = new TPicture(holder);
+                              if (loadPhotograph(picture, data.toByteArray(), this))
+                                  picture->setDoubleJpeg(photographDoubleData());
+                              return QVariant::fromValue(picture);
+                          });
     m_loadErrors = loader.load(mainFormDefinition());
     bindFields();
+    // A screen above ratio 1 asks for the double picture at the first paint:
+    // decode it meanwhile, while the window is set up and shown.
+    if (const QScreen *screen = BoardImage1 ? BoardImage1->screen() : nullptr;
+        screen && screen->devicePixelRatio() > 1)
+        BoardImage1->Picture()->decodeDoubleAhead();
     alignToWorkArea();
 
     if (!m_loadErrors.isEmpty()) {
@@ -128,21 +133,14 @@ void TMainForm::bindFields()
 #undef MAIN_FORM_BIND_FIELD
 }
 
-QByteArray TMainForm::photographData()
-{
-    initPhotoResource();
-    QFile file(QStringLiteral(":/card.jpg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+namespace {
 
-QByteArray TMainForm::photographDoubleData()
+// A file of the program's resources, not copied out of the program image
+// unless it is stored compressed.
+QByteArray resourceData(const QString &path)
 {
     initPhotoResource();
-    // Not copied: the data stays in the program image until a screen above
-    // ratio 1 asks the picture to decode it.
-    const QResource resource(QStringLiteral(":/card@2x.jpg"));
+    const QResource resource(path);
     if (!resource.isValid())
         return {};
     if (resource.compressionAlgorithm() != QResource::NoCompression)
@@ -151,19 +149,33 @@ QByteArray TMainForm::photographDoubleData()
                                    qsizetype(resource.size()));
 }
 
-bool TMainForm::showPhotograph(TBoardImage *board, const QByteArray &data)
+} // namespace
+
+QByteArray TMainForm::photographData()
+{
+    return resourceData(QStringLiteral(":/card.jpg"));
+}
+
+QByteArray TMainForm::photographDoubleData()
+{
+    // Stays in the program image until a screen above ratio 1 asks the
+    // picture to decode it.
+    return resourceData(QStringLiteral(":/card@2x.jpg"));
+}
+
+bool TMainForm::loadPhotograph(TPicture *picture, const QByteArray &data, QObject *context)
 {
     // A photograph that cannot be decoded leaves the panel empty: the guide
     // still works from its menus and circles, so the program runs on.
     try {
-        board->Picture()->loadFromJpeg(data);
+        picture->loadFromJpeg(data);
         return true;
     } catch (const Exception &e) {
         const QString text =
             QStringLiteral("The card photograph could not be shown.\n%1").arg(e.message());
         qWarning("%s", qPrintable(text));
         Application()->postMessageBox(text, QStringLiteral("Setup"),
-                                      MB_OK | MB_ICONEXCLAMATION, board);
+                                      MB_OK | MB_ICONEXCLAMATION, context);
         return false;
     }
 }

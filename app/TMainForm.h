@@ -8,6 +8,7 @@
 class TLabel;
 class TBoardHighlight;
 class TBoardImage;
+class TPicture;
 class TComboBox;
 class TMainMenu;
 class TMenuItem;
@@ -74,10 +75,11 @@ public:
     // The same photograph at twice the resolution, for screens above ratio 1
     // (JPEG data, not copied out of the resources).
     static QByteArray photographDoubleData();
-    // Shows the photograph on the panel. Data that cannot be decoded leaves
-    // the panel empty and is reported once, in a message box after the
-    // event loop has started; returns whether the picture was shown.
-    static bool showPhotograph(TBoardImage *board, const QByteArray &data);
+    // Decodes the photograph into the picture. Data that cannot be decoded
+    // leaves the picture as it was and is reported once, in a message box
+    // after the event loop has started, unless context is gone by then;
+    // returns whether the picture took the photograph.
+    static bool loadPhotograph(TPicture *picture, const QByteArray &data, QObject *context);
 
 private:
     void bindFields();

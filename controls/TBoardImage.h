@@ -30,6 +30,7 @@ class TBoardImage : public QWidget
     Q_OBJECT
     Q_MOC_INCLUDE("TBoardHighlight.h")
     Q_MOC_INCLUDE("TMainMenu.h")
+    Q_MOC_INCLUDE("TPicture.h")
     Q_MOC_INCLUDE("TPopupMenu.h")
     Q_PROPERTY(TBoardHighlight *First READ First WRITE setFirst)
     Q_PROPERTY(TMainMenu *Menu READ Menu WRITE setMenu)
@@ -45,6 +46,7 @@ class TBoardImage : public QWidget
     Q_PROPERTY(bool Scale READ Scale WRITE setScale)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
     Q_PROPERTY(bool Center READ Center WRITE setCenter)
+    Q_PROPERTY(TPicture *Picture READ Picture WRITE setPicture)
     Q_PROPERTY(bool Stretch READ Stretch WRITE setStretch)
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
     Q_PROPERTY(TNotifyEvent OnClick READ OnClick WRITE setOnClick)

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QFile>
 #include <QMainWindow>
 #include <QtTest>
 
+#include "Exceptions.h"
 #include "FormLoader.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
@@ -9,6 +11,7 @@
 #include "TLabel.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
+#include "TPicture.h"
 #include "TPopupMenu.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
@@ -49,6 +52,8 @@ private Q_SLOTS:
     void eventsBindToThePublishedEventOnly();
     void settingsGoThroughThePropertyWriter_data();
     void settingsGoThroughThePropertyWriter();
+    void pictureIsReadFromItsData_data();
+    void pictureIsReadFromItsData();
 
 private:
     QStringList load(const FormDefinition &definition,
@@ -253,6 +258,63 @@ void tst_FormLoader::settingsGoThroughThePropertyWriter()
                      .readOnGadget(actual.constData());
     }
     QCOMPARE(actual, expected);
+}
+
+// A picture is read by the reader of its type from the data a definition
+// holds for it, and reaches the panel through the panel's own writer, which
+// copies it: the panel sizes itself to it and shares its pixels.
+void tst_FormLoader::pictureIsReadFromItsData_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("reader"); // a reader for pictures is set
+    QTest::addColumn<QString>("error"); // how the error starts; empty: read
+
+    QFile file(QStringLiteral(SETTINGS_SOURCE_DIR "/app/card.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray photograph = file.readAll();
+    QTest::newRow("JPEG data") << photograph << true << "";
+    QTest::newRow("damaged data") << photograph.left(5000) << true
+                                  << "Source.Picture: JPEG error: ";
+    QTest::newRow("no reader for pictures")
+        << photograph << false << "Source.Picture: cannot be written";
+}
+
+void tst_FormLoader::pictureIsReadFromItsData()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, reader);
+    QFETCH(QString, error);
+
+    ComponentDefinition def = component(QStringLiteral("Source"), QStringLiteral("TBoardImage"));
+    def.properties.append({QStringLiteral("Picture"), data});
+    FormLoader loader(m_main.get(), {});
+    QPointer<TPicture> made;
+    qint64 pixels = 0;
+    if (reader) {
+        loader.setValueReader(QMetaType::fromType<TPicture *>(),
+                              [&](const QVariant &stored, QObject *holder) {
+                                  made = new TPicture(holder);
+                                  made->loadFromJpeg(stored.toByteArray());
+                                  pixels = made->graphic().cacheKey();
+                                  return QVariant::fromValue(made.data());
+                              });
+    }
+    const QStringList errors = loader.load({def});
+    auto *board = m_main->findChild<TBoardImage *>(QStringLiteral("Source"));
+    QVERIFY(board);
+    QVERIFY(!made); // the reader's own picture is gone once copied
+
+    if (!error.isEmpty()) {
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(error), qPrintable(errors.first()));
+        QVERIFY(!board->Picture()->hasGraphic());
+        QCOMPARE(board->size(), QSize(105, 105));
+        return;
+    }
+    QCOMPARE(errors, QStringList());
+    QCOMPARE(board->property("Picture").value<TPicture *>(), board->Picture());
+    QCOMPARE(board->Picture()->graphic().cacheKey(), pixels);
+    QCOMPARE(board->size(), QSize(600, 447)); // AutoSize took the picture's size
 }
 
 QTEST_MAIN(tst_FormLoader)

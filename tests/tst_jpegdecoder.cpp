@@ -222,7 +222,7 @@ void tst_JpegDecoder::badPhotographLeavesPanelEmptyAndIsReportedOnce()
     TBoardImage board;
     board.setAutoSize(false);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("card photograph could not be shown"));
-    QVERIFY(!TMainForm::showPhotograph(&board, photograph().left(5000)));
+    QVERIFY(!TMainForm::loadPhotograph(board.Picture(), photograph().left(5000), &board));
     QVERIFY(!board.Picture()->hasGraphic());
     QTRY_COMPARE(reports.size(), 1);
     QVERIFY2(reports.first().contains(QStringLiteral("JPEG error: ")), qPrintable(reports.first()));
@@ -230,7 +230,7 @@ void tst_JpegDecoder::badPhotographLeavesPanelEmptyAndIsReportedOnce()
     QCOMPARE(reports.size(), 1);
     Application()->setMessageBoxHook({});
 
-    QVERIFY(TMainForm::showPhotograph(&board, photograph()));
+    QVERIFY(TMainForm::loadPhotograph(board.Picture(), photograph(), &board));
     QCOMPARE(board.Picture()->width(), 600);
 }
 
