@@ -108,6 +108,18 @@ QByteArray flagKeys(const QString &text)
     return keys.toLatin1();
 }
 
+// The toolkit's event types, as messages name them: an event is a published
+// property of one of these types.
+const QHash<int, QString> &eventTypes()
+{
+    static const QHash<int, QString> table{
+        {qMetaTypeId<TNotifyEvent>(), QStringLiteral("notify event")},
+        {qMetaTypeId<TMouseEvent>(), QStringLiteral("mouse event")},
+        {qMetaTypeId<TMouseMoveEvent>(), QStringLiteral("mouse-move event")},
+    };
+    return table;
+}
+
 } // namespace
 
 QObject *FormLoader::create(const ComponentDefinition &def)
@@ -218,8 +230,8 @@ bool FormLoader::write(QObject *component, const QString &name,
     return written;
 }
 
-// Events are published properties holding a handler; any component that
-// publishes an event of that name takes the window's handler.
+// Any component that publishes an event of that name takes the window's
+// handler, when the handler is of the event's type.
 void FormLoader::bind(QObject *component, const EventBinding &binding)
 {
     const auto handler = m_handlers.constFind(binding.handler);
@@ -230,8 +242,21 @@ void FormLoader::bind(QObject *component, const EventBinding &binding)
     }
     const QMetaObject *meta = component->metaObject();
     const int index = meta->indexOfProperty(binding.event.toLatin1().constData());
-    if (index < 0 || meta->property(index).metaType() != QMetaType::fromType<TNotifyEvent>()
-        || !meta->property(index).write(component, QVariant::fromValue(*handler)))
+    const QMetaProperty event = index < 0 ? QMetaProperty() : meta->property(index);
+    const QString eventType = eventTypes().value(event.metaType().id());
+    if (eventType.isEmpty()) {
+        m_errors << QStringLiteral("%1: no event %2").arg(component->objectName(), binding.event);
+        return;
+    }
+    if (handler->metaType() != event.metaType()) {
+        const QString handlerType = eventTypes().value(
+            handler->metaType().id(), QString::fromLatin1(handler->metaType().name()));
+        m_errors << QStringLiteral("%1.%2: handler %3 handles a %4, not a %5")
+                        .arg(component->objectName(), binding.event, binding.handler,
+                             handlerType, eventType);
+        return;
+    }
+    if (!event.write(component, *handler))
         m_errors << QStringLiteral("%1: no event %2").arg(component->objectName(), binding.event);
 }
 

@@ -18,7 +18,10 @@ class QMetaProperty;
 class FormLoader
 {
 public:
-    using HandlerTable = QHash<QString, TNotifyEvent>;
+    // The window's handlers by name, each held as the event type it handles
+    // (TNotifyEvent, TMouseEvent, TMouseMoveEvent); an event takes only a
+    // handler of its own type.
+    using HandlerTable = QHash<QString, QVariant>;
 
     FormLoader(QMainWindow *form, HandlerTable handlers);
 

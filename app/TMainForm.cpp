@@ -61,7 +61,9 @@ TMainForm::TMainForm(QWidget *parent)
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-#define HANDLER(name) {QStringLiteral(#name), [this](QObject *sender) { name(sender); }}
+#define HANDLER(name) \
+    {QStringLiteral(#name), \
+     QVariant::fromValue(TNotifyEvent([this](QObject *sender) { name(sender); }))}
     FormLoader loader(this, {
         HANDLER(Exit2Click), HANDLER(Howtousethisprogram1Click),
         HANDLER(TechnicalSupport1Click),

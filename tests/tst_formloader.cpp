@@ -54,16 +54,26 @@ private Q_SLOTS:
     void settingsGoThroughThePropertyWriter();
     void pictureIsReadFromItsData_data();
     void pictureIsReadFromItsData();
+    void panelEventsFireWithTheirArguments_data();
+    void panelEventsFireWithTheirArguments();
+    void handlerOfAnotherTypeIsRefused_data();
+    void handlerOfAnotherTypeIsRefused();
 
 private:
     QStringList load(const FormDefinition &definition,
                      const FormLoader::HandlerTable &handlers = {});
+    // Handlers of a test form, one of each event type; each writes its
+    // calls to m_calls.
+    FormLoader::HandlerTable panelHandlers();
+
+    QStringList m_calls;
 
     std::unique_ptr<QMainWindow> m_main;
 };
 
 void tst_FormLoader::init()
 {
+    m_calls.clear();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     m_main = std::make_unique<QMainWindow>();
     m_main->setCentralWidget(new QWidget);
@@ -181,8 +191,9 @@ void tst_FormLoader::eventsBindToThePublishedEventOnly()
     QList<QObject *> senders;
     ComponentDefinition def = component(QStringLiteral("Source"), className);
     def.events.append({event, QStringLiteral("Handler")});
+    const TNotifyEvent record = [&](QObject *sender) { senders << sender; };
     const QStringList errors =
-        load({def}, {{QStringLiteral("Handler"), [&](QObject *sender) { senders << sender; }}});
+        load({def}, {{QStringLiteral("Handler"), QVariant::fromValue(record)}});
     QObject *source = m_main->findChild<QObject *>(QStringLiteral("Source"));
     QVERIFY(source);
     if (!published) {
@@ -315,6 +326,171 @@ void tst_FormLoader::pictureIsReadFromItsData()
     QCOMPARE(board->property("Picture").value<TPicture *>(), board->Picture());
     QCOMPARE(board->Picture()->graphic().cacheKey(), pixels);
     QCOMPARE(board->size(), QSize(600, 447)); // AutoSize took the picture's size
+}
+
+FormLoader::HandlerTable tst_FormLoader::panelHandlers()
+{
+    const auto button = [](TMouseButton b) { return QString(QStringLiteral("LRM").at(int(b))); };
+    const auto call = [this](const QString &handler, QObject *sender) {
+        m_calls << handler + QLatin1Char(' ') + (sender ? sender->objectName() : QString());
+    };
+    const auto mouse = [this, call, button](const char *name) {
+        return QVariant::fromValue(TMouseEvent(
+            [this, call, button, name](QObject *sender, TMouseButton b, TShiftState shift, int x,
+                                       int y) {
+                call(QString::fromLatin1(name), sender);
+                m_calls.last() +=
+                    QStringLiteral(" %1 %2 %3,%4").arg(button(b)).arg(shift).arg(x).arg(y);
+            }));
+    };
+    const auto notify = [call](const char *name) {
+        return QVariant::fromValue(TNotifyEvent(
+            [call, name](QObject *sender) { call(QString::fromLatin1(name), sender); }));
+    };
+    return {
+        {QStringLiteral("Click"), notify("Click")},
+        {QStringLiteral("DblClick"), notify("DblClick")},
+        {QStringLiteral("Down"), mouse("Down")},
+        {QStringLiteral("Up"), mouse("Up")},
+        {QStringLiteral("Move"), QVariant::fromValue(TMouseMoveEvent(
+                                     [this, call](QObject *sender, TShiftState shift, int x,
+                                                  int y) {
+                                         call(QStringLiteral("Move"), sender);
+                                         m_calls.last() += QStringLiteral(" %1 %2,%3")
+                                                               .arg(shift).arg(x).arg(y);
+                                     }))},
+    };
+}
+
+namespace {
+
+// A picture panel away from the window's corner, not centring itself, with
+// the given events bound to handlers.
+ComponentDefinition panelWithEvents(const QList<EventBinding> &events)
+{
+    ComponentDefinition panel{QStringLiteral("Panel"), QStringLiteral("TBoardImage"), QString(),
+                              QRect(40, 30, 200, 150),
+                              {{QStringLiteral("CenterOnForm"), false}}, events};
+    return panel;
+}
+
+// Acts on the panel as the window system does, through the window, at
+// points given in the panel's own coordinates: "click", "drag"
+// (press, move by (20, 10) with the button held, release) or "dclick".
+void actOnPanel(QMainWindow *main, const QString &action, Qt::MouseButton button,
+                Qt::KeyboardModifiers keys, QPoint at)
+{
+    auto *panel = main->findChild<QWidget *>(QStringLiteral("Panel"));
+    QWindow *window = main->windowHandle();
+    const QPoint start = panel->mapTo(main, at);
+    if (action == QLatin1String("click")) {
+        QTest::mouseClick(window, button, keys, start);
+    } else if (action == QLatin1String("drag")) {
+        const QPoint end = start + QPoint(20, 10);
+        QTest::mousePress(window, button, keys, start);
+        QTest::mouseMove(window, end);
+        QTest::mouseRelease(window, button, keys, end);
+    } else {
+        QTest::mouseDClick(window, button, keys, start);
+    }
+}
+
+} // namespace
+
+// A definition binds all five events of the picture panel; each handler
+// gets the panel, the button, the keys and buttons held, and the pointer's
+// place in the panel.
+void tst_FormLoader::panelEventsFireWithTheirArguments_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<QStringList>("calls");
+
+    QTest::newRow("OnMouseDown: right click, Shift held")
+        << "click" << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << QStringList{"Down Panel R 17 15,25", "Up Panel R 1 15,25"};
+    QTest::newRow("OnMouseUp: middle click, Ctrl held")
+        << "click" << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << QStringList{"Down Panel M 36 15,25", "Up Panel M 4 15,25"};
+    QTest::newRow("OnClick: left click")
+        << "click" << Qt::LeftButton << Qt::KeyboardModifiers()
+        << QStringList{"Down Panel L 8 15,25", "Click Panel", "Up Panel L 0 15,25"};
+    QTest::newRow("OnMouseMove: left drag")
+        << "drag" << Qt::LeftButton << Qt::KeyboardModifiers()
+        << QStringList{"Down Panel L 8 15,25", "Move Panel 8 35,35", "Click Panel",
+                       "Up Panel L 0 35,35"};
+    QTest::newRow("OnDblClick: left double click")
+        << "dclick" << Qt::LeftButton << Qt::KeyboardModifiers()
+        << QStringList{"Down Panel L 8 15,25", "Click Panel",       "Up Panel L 0 15,25",
+                       "DblClick Panel",       "Down Panel L 72 15,25", "Up Panel L 0 15,25"};
+}
+
+void tst_FormLoader::panelEventsFireWithTheirArguments()
+{
+    QFETCH(QString, action);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(QStringList, calls);
+
+    const ComponentDefinition panel = panelWithEvents({
+        {QStringLiteral("OnClick"), QStringLiteral("Click")},
+        {QStringLiteral("OnDblClick"), QStringLiteral("DblClick")},
+        {QStringLiteral("OnMouseDown"), QStringLiteral("Down")},
+        {QStringLiteral("OnMouseMove"), QStringLiteral("Move")},
+        {QStringLiteral("OnMouseUp"), QStringLiteral("Up")},
+    });
+    QCOMPARE(load({panel}, panelHandlers()), QStringList());
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+
+    // The pointer comes onto the panel first, so that the action starts
+    // where it is.
+    const QPoint at(15, 25);
+    auto *panelWidget = m_main->findChild<QWidget *>(QStringLiteral("Panel"));
+    QTest::mouseMove(m_main->windowHandle(), QPoint(5, 5));
+    QTest::mouseMove(m_main->windowHandle(), panelWidget->mapTo(m_main.get(), at));
+    QTRY_COMPARE(m_calls, QStringList{QStringLiteral("Move Panel 0 15,25")});
+    m_calls.clear();
+
+    actOnPanel(m_main.get(), action, button, keys, at);
+    QCOMPARE(m_calls, calls);
+}
+
+// An event takes only a handler of its own type; any other is refused with
+// the component, the event and the handler named, and the event stays
+// unbound.
+void tst_FormLoader::handlerOfAnotherTypeIsRefused_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("notify handler, mouse event")
+        << "OnMouseDown" << "Click"
+        << "Panel.OnMouseDown: handler Click handles a notify event, not a mouse event";
+    QTest::newRow("mouse handler, notify event")
+        << "OnClick" << "Up"
+        << "Panel.OnClick: handler Up handles a mouse event, not a notify event";
+    QTest::newRow("mouse handler, mouse-move event")
+        << "OnMouseMove" << "Down"
+        << "Panel.OnMouseMove: handler Down handles a mouse event, not a mouse-move event";
+    QTest::newRow("mouse-move handler, mouse event")
+        << "OnMouseUp" << "Move"
+        << "Panel.OnMouseUp: handler Move handles a mouse-move event, not a mouse event";
+}
+
+void tst_FormLoader::handlerOfAnotherTypeIsRefused()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, handler);
+    QFETCH(QString, error);
+
+    QCOMPARE(load({panelWithEvents({{event, handler}})}, panelHandlers()), QStringList{error});
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    actOnPanel(m_main.get(), QStringLiteral("drag"), Qt::LeftButton, {}, QPoint(15, 25));
+    QCOMPARE(m_calls, QStringList());
 }
 
 QTEST_MAIN(tst_FormLoader)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <functional>
 
 class QMouseEvent;
@@ -23,6 +25,8 @@ using TShiftState = unsigned;
 using TMouseEvent =
     std::function<void(QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(QObject *Sender, TShiftState Shift, int X, int Y)>;
+Q_DECLARE_METATYPE(TMouseEvent)
+Q_DECLARE_METATYPE(TMouseMoveEvent)
 
 // The button that pressed or released; false for the buttons a control has
 // no events for (back, forward and the like).
