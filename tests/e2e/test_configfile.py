@@ -13,6 +13,7 @@ from pathlib import Path
 
 import pytest
 
+import guide
 import xsession
 from program import run_headless
 
@@ -272,6 +273,11 @@ def test_bad_file_on_command_line(start_accessible, settings_exe, files):
     """The guide starts with the factory settings and says why once its
     window is up."""
     app = start_guide(start_accessible, settings_exe, files, files.broken)
+    # The instructions are built at the first idle moment, which may come
+    # while the box is up: the window manager gives the keyboard to them
+    # when they map, and the box takes it back. A key typed between the two
+    # goes to the instructions, so the box is answered once they are up.
+    app.windows.wait_window(guide.INSTRUCTIONS, 10)
     assert_bad_file_box(app, files)
     app.user.close_instructions()
     assert_same_settings(FACTORY, save_as(app, files, "factory"))
