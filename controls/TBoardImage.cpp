@@ -13,6 +13,7 @@
 #include "TMainMenu.h"
 #include "TPicture.h"
 #include "TPopupMenu.h"
+#include "WindowKeeper.h"
 
 namespace {
 
@@ -40,6 +41,14 @@ TBoardImage::TBoardImage(QWidget *parent)
 {
     m_picture->setOnChange([this](QObject *sender) { PictureChange(sender); });
     resize(105, 105);
+    // The panel centres itself in its window's outer size when it paints,
+    // and a window manager may change the frame after the resize that
+    // called for it.
+    connect(WindowKeeper::instance(), &WindowKeeper::frameChanged, this,
+            [this](QWidget *changed) {
+                if (changed == window())
+                    update();
+            });
 }
 
 TBoardImage::~TBoardImage()

@@ -59,7 +59,8 @@ private slots:
     void toolWindowComesBackFromMaximisedOrFullScreen_data();
     void toolWindowComesBackFromMaximisedOrFullScreen();
     void messageBoxIsCentredOverMainWindowWithFocus();
-    void windowPlacedByRuleGoesBackToItsPlaceAfterMaximise();
+    void windowComesBackFromMaximisedWhereItStood_data();
+    void windowComesBackFromMaximisedWhereItStood();
     void frameChangedWhilePlacingPlacesWindowAgain();
     void programScreenHoldsMainWindow();
 };
@@ -180,14 +181,24 @@ void tst_WindowKeeper::messageBoxIsCentredOverMainWindowWithFocus()
     QVERIFY(boxActive);
 }
 
-// Un-maximised, a window manager puts a window back where it stood before,
-// which for a window placed by rule (the main window fills the work area)
-// may be a place taken before the real frame was known. The window goes
-// where its placing puts it instead.
-void tst_WindowKeeper::windowPlacedByRuleGoesBackToItsPlaceAfterMaximise()
+// Out of a maximised state a window comes back where it stood: where its
+// placing put it, or, once the user moved or sized it, where the user put
+// it. The keeper used to place a window by rule again whatever the user had
+// done, so a main window the user had made smaller filled the work area
+// again at every un-maximise.
+void tst_WindowKeeper::windowComesBackFromMaximisedWhereItStood_data()
+{
+    QTest::addColumn<QRect>("userFrame"); // what xdotool does, as a user would
+    QTest::newRow("placed") << QRect();
+    QTest::newRow("moved") << QRect(300, 260, 0, 0);
+    QTest::newRow("moved and sized") << QRect(240, 200, 320, 220);
+}
+
+void tst_WindowKeeper::windowComesBackFromMaximisedWhereItStood()
 {
     if (!XServerQuery::available())
         QSKIP("needs an X server with a window manager");
+    QFETCH(QRect, userFrame);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Placed"));
     window.resize(400, 300);
@@ -201,19 +212,30 @@ void tst_WindowKeeper::windowPlacedByRuleGoesBackToItsPlaceAfterMaximise()
         return client && frame ? client->marginsAdded(*frame) : QRect();
     };
     QTRY_COMPARE(serverFrame().topLeft(), place);
+    QRect expected = serverFrame();
 
-    // Where the window manager will put it back: somewhere else.
-    QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
-                              {QStringLiteral("windowmove"), QString::number(window.winId()),
-                               QStringLiteral("300"), QStringLiteral("260")})
-            == 0);
-    QTRY_VERIFY(serverFrame().topLeft() != place && window.pos() != place);
+    const auto xdotool = [&window](const char *command, const QPoint &p) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QLatin1String(command), QString::number(window.winId()),
+                                  QString::number(p.x()), QString::number(p.y())});
+    };
+    if (userFrame.isValid()) {
+        QCOMPARE(xdotool("windowsize", QPoint(userFrame.width(), userFrame.height())), 0);
+        QTRY_COMPARE(XServerQuery::clientArea(&window)->size(), userFrame.size());
+    }
+    if (!userFrame.isNull()) {
+        QCOMPARE(xdotool("windowmove", userFrame.topLeft()), 0);
+        QTRY_VERIFY(serverFrame().topLeft() != place);
+        QTRY_COMPARE(window.pos(), serverFrame().topLeft());
+        expected = serverFrame();
+    }
 
     window.setWindowState(Qt::WindowMaximized);
     QTRY_VERIFY(!XServerQuery::normalState(&window));
+    QTRY_VERIFY(window.windowState() & Qt::WindowMaximized);
     window.setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(XServerQuery::normalState(&window));
-    QTRY_COMPARE(serverFrame().topLeft(), place);
+    QTRY_COMPARE(serverFrame(), expected);
 }
 
 // openbox gives an un-maximised window its borders back just after its

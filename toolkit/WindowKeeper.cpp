@@ -213,19 +213,26 @@ void WindowKeeper::placeByFrame(QWidget *window, std::function<void()> place,
     Kept &k = keep(window);
     k.place = std::move(place);
     k.followMainWindow = followMainWindow;
-    k.settled = false;
-    k.userMoved = false;
-    runPlace(k);
-    placeWithRealFrame(k);
+    step(k, KeptEvent::PlacingGiven);
 }
 
 bool WindowKeeper::isPlaced(const QWidget *window) const
 {
     const Kept *k = kept(window);
-    return k && k->place && k->settled;
+    if (!k || !k->place)
+        return false;
+    const KeptState state =
+        k->state == KeptState::WithGroup || k->state == KeptState::Refusing
+                || k->state == KeptState::Refused
+            ? k->resume
+            : k->state;
+    return state == KeptState::Confirming || state == KeptState::Placed
+           || state == KeptState::UserPlaced;
 }
 
-void WindowKeeper::runPlace(Kept &k)
+// Runs the window's placing; true while the window manager has still to
+// confirm the place it asked for.
+bool WindowKeeper::runPlace(Kept &k)
 {
     QWidget *window = k.window;
     // The frame the placing goes by, taken before it runs: the window
@@ -237,76 +244,155 @@ void WindowKeeper::runPlace(Kept &k)
     k.placing = true;
     k.place();
     k.placing = false;
-    k.clientPos = window->geometry().topLeft();
+    k.placedGeometry = window->geometry();
     k.mainFrame = mainFrame();
+    k.asked = QRect(nativePosition(window, k.placedGeometry.topLeft()),
+                    (QSizeF(window->size()) * window->devicePixelRatio()).toSize());
     // Under a window manager the move is only asked for; one that changes
     // nothing is not confirmed.
-    k.requestPending = false;
+    bool pending = false;
     if (XServerQuery::available()) {
-        const QRect asked(nativePosition(window, k.clientPos),
-                          (QSizeF(window->size()) * window->devicePixelRatio()).toSize());
+        k.serverFrame = XServerQuery::frameExtents(window);
         const auto now = XServerQuery::clientArea(window);
-        k.requestPending = !now || *now != asked;
+        pending = !now || *now != k.asked;
         // Qt asks only for what differs from its own idea of the window,
         // which lags behind the server's when the window manager answers
         // faster than the program reads: out of a maximised state Qt may
         // keep the maximised place, or a size the window manager has since
         // changed. What Qt took to be done already is asked of the server.
-        if (now && k.requestPending && window->geometry() == before)
-            XServerQuery::requestClientArea(window, asked);
+        if (now && pending && window->geometry() == before)
+            XServerQuery::requestClientArea(window, k.asked);
     }
     qCDebug(lcKeeper) << "placed" << window << "frame" << k.frame << "from" << before << "to"
-                      << window->geometry() << "pending" << k.requestPending;
+                      << window->geometry() << "pending" << pending;
+    return pending;
 }
 
-// Runs the placing again once the window manager has told the window's real
-// frame, and whenever it tells another one; a window the user moved stays
-// where the user put it.
-void WindowKeeper::placeWithRealFrame(Kept &k)
+// What the rules go by, as Qt and the server have the window now. The
+// server's word counts where Qt's lags: Qt hears of a frame, a state or a
+// place the window manager gave only when it reads the event that tells it.
+KeptFacts WindowKeeper::factsOf(const Kept &k) const
+{
+    KeptFacts f;
+    QWidget *window = k.window;
+    if (!window)
+        return f;
+    const bool x = XServerQuery::available();
+    const bool qtNormal = !(window->windowState() & NotNormal);
+    f.placedByRule = bool(k.place);
+    f.follows = k.followMainWindow;
+    f.tool = k.role == Role::Tool;
+    f.visible = window->isVisible();
+    f.notNormal = !qtNormal;
+    f.serverAnswers = x;
+    const bool serverNormal = !x || XServerQuery::normalState(window);
+    f.serverNormal = serverNormal && (!x || !XServerQuery::iconic(window));
+    f.refusedState = (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                     || !serverNormal;
+    f.refusedSize = k.refusedStateSize.isValid() && window->size() == k.refusedStateSize;
+    f.mainMoved = mainFrame() != k.mainFrame;
+    if (!k.place || !f.visible || !qtNormal)
+        return f;
+    f.frameChanged = frameMargins(window) != k.frame;
+    // Qt may have guessed a frame from the window tree before the window
+    // manager set the property that tells it: only that one is the frame.
+    // And Qt takes a state it asked for as done before the window manager
+    // has done it, with the frame of the state it leaves. And a window
+    // manager may still place the window its own way when it maps it
+    // (openbox centres a parentless dialog on its group), after it has told
+    // the frame: the place is only final once the window is mapped.
+    const std::optional<QMargins> serverFrame = x ? XServerQuery::frameExtents(window)
+                                                  : std::nullopt;
+    f.readyToPlace = frameReported(window)
+                     && (!x || (serverFrame && serverNormal && XServerQuery::mapped(window)));
+    if (!x) {
+        f.movedFromPlace = window->geometry().topLeft() != k.placedGeometry.topLeft();
+        f.sizedFromPlace = window->size() != k.placedGeometry.size();
+    } else if (const auto client = XServerQuery::clientArea(window);
+               client && serverNormal && serverFrame == k.serverFrame) {
+        // Within the window manager's rounding of a scaled place.
+        f.movedFromPlace = (client->topLeft() - k.asked.topLeft()).manhattanLength() > 2;
+        f.sizedFromPlace = client->size() != k.asked.size();
+    }
+    return f;
+}
+
+// Every decision about a window goes through the rules, and each one taken
+// is logged.
+void WindowKeeper::step(Kept &k, KeptEvent event, const KeptFacts &facts)
 {
     QWidget *window = k.window;
     // Not again from within the placing: Qt sends a shown window's move and
     // resize events while it asks for them.
-    if (k.placing)
+    if (!window || k.placing)
         return;
-    if (!window || !k.place || !window->isVisible() || (window->windowState() & NotNormal)
-        || !frameReported(window))
-        return;
-    // Qt may have guessed a frame from the window tree before the window
-    // manager set the property that tells it: only that one is the frame.
-    // And Qt takes a state it asked for as done before the window manager
-    // has done it, with the frame of the state it leaves.
-    // And a window manager may still place the window its own way when it
-    // maps it (openbox centres a parentless dialog on its group), after it
-    // has told the frame: the place is only final once the window is mapped.
-    if (XServerQuery::available()
-        && (!XServerQuery::frameExtents(window) || !XServerQuery::normalState(window)
-            || !XServerQuery::mapped(window)))
-        return;
-    if (k.settled && (k.userMoved || frameMargins(window) == k.frame))
-        return;
-    if (k.refusedStateSize.isValid() && window->size() == k.refusedStateSize)
-        return;
-    k.refusedStateSize = QSize();
-    runPlace(k);
-    k.settled = true;
-    emit placed(window);
+    const KeptStep s = KeeperRules::step(k.state, k.resume, event, facts);
+    if (*s.rule)
+        qCDebug(lcKeeper).nospace() << window << " " << KeeperRules::name(event) << ": "
+                                    << KeeperRules::name(k.state) << " -> "
+                                    << KeeperRules::name(s.state) << " (resume "
+                                    << KeeperRules::name(s.resume) << "): " << s.rule;
+    k.state = s.state;
+    k.resume = s.resume;
+    if (s.actions & KeptAction::RecordRefusedSize)
+        k.refusedStateSize = window->size();
+    if (s.actions & KeptAction::Place) {
+        k.refusedStateSize = QSize();
+        const bool pending = runPlace(k);
+        if (s.actions & KeptAction::EmitPlaced) {
+            KeptFacts asked;
+            asked.requestPending = pending;
+            step(k, KeptEvent::PlaceAsked, asked);
+            emit placed(window);
+        }
+    }
+    if (s.actions & KeptAction::AskNormal)
+        window->setWindowState(window->windowState() & ~NotNormal);
+    if (s.actions & KeptAction::EmitStateKept)
+        emit stateKept(window);
+    if (s.actions & KeptAction::Minimise) {
+        k.stateBeforeGroup = window->windowState() & ~Qt::WindowMinimized;
+        if (!(window->windowState() & Qt::WindowMinimized))
+            window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    }
+    if ((s.actions & KeptAction::RestoreState) && window->isVisible()
+        && (window->windowState() & Qt::WindowMinimized))
+        window->setWindowState(k.stateBeforeGroup);
 }
 
-void WindowKeeper::frameChanged(QWidget *window)
+// The main window moved, changed size or state: the windows that follow it
+// go with it.
+void WindowKeeper::mainWindowMoved()
+{
+    for (Kept &k : m_kept) {
+        if (k.window && k.window != m_main)
+            step(k, KeptEvent::MainWindowMoved);
+    }
+}
+
+void WindowKeeper::frameNews(QWidget *window)
 {
     // A window manager may change a frame's borders after the resize that
-    // called for it (openbox drops them on a maximise): what the window lays
-    // out by its outer size (the picture panel centres itself on it when it
-    // paints) is done again with the new frame.
+    // called for it (openbox drops them on a maximise).
     Kept *k = kept(window);
     const QMargins frame = frameMargins(window);
     if (!k || frame != k->seenFrame)
-        window->update();
+        emit frameChanged(window);
     if (!k)
         return;
     k->seenFrame = frame;
-    placeWithRealFrame(*k);
+    step(*k, KeptEvent::FrameNews);
+    if (window == m_main)
+        mainWindowMoved();
+}
+
+// Queued: Qt reads the event after the native filter, and only then knows
+// the new frame or state.
+void WindowKeeper::frameNewsSoon(QWidget *window)
+{
+    QMetaObject::invokeMethod(
+        this, [this, window = QPointer<QWidget>(window)] { if (window) frameNews(window); },
+        Qt::QueuedConnection);
 }
 
 void WindowKeeper::centreOverMainWindow(QWidget *window)
@@ -331,50 +417,28 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
     QWidget *window = k->window;
     switch (event->type()) {
     case QEvent::Show:
-        // Shown again after the main window moved or changed size: the
-        // window goes where its placing puts it now, unless the user put it
-        // somewhere.
-        if (k->place && k->followMainWindow && k->settled && !k->userMoved
-            && mainFrame() != k->mainFrame) {
-            k->settled = false;
-            runPlace(*k);
-        }
-        placeWithRealFrame(*k);
+        step(*k, KeptEvent::Shown);
         break;
     case QEvent::Move:
-        // Only a window that follows the main window has a place of the
-        // user's to keep; the others go where their placing puts them with
-        // each new frame (the main window back to the work area when it is
-        // un-maximised, whatever the window manager restores).
-        if (k->place && k->followMainWindow && k->settled && !k->placing && window->isVisible()
-            && !(window->windowState() & NotNormal)
-            && window->geometry().topLeft() != k->clientPos && !k->requestPending) {
-            k->userMoved = true;
-        }
-        placeWithRealFrame(*k);
+        step(*k, KeptEvent::Moved);
+        if (window == m_main)
+            mainWindowMoved();
         break;
     case QEvent::Resize:
-        // A tool window is put back out of these states (reviewStates). Qt
-        // may take the size before the state, which the server has already.
-        if (k->role == Role::Tool
-            && ((window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-                || (XServerQuery::available() && !XServerQuery::normalState(window))))
-            k->refusedStateSize = window->size();
-        placeWithRealFrame(*k);
+        step(*k, KeptEvent::Resized);
+        if (window == m_main)
+            mainWindowMoved();
         break;
     case QEvent::WindowStateChange: {
-        // Out of a maximised or full-screen state the window manager puts
-        // the window back where it stood before, which may be a place taken
-        // with the frame expected before the real one was known: a window
-        // placed by rule goes where its placing puts it with the frame it
-        // has now, the main window back to the work area.
         const Qt::WindowStates old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
-        if ((old & (Qt::WindowMaximized | Qt::WindowFullScreen))
-            && !(window->windowState() & NotNormal) && !k->followMainWindow)
-            k->settled = false;
-        placeWithRealFrame(*k);
+        KeptFacts facts = factsOf(*k);
+        facts.leftMaximised = (old & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                              && !(window->windowState() & NotNormal);
+        step(*k, KeptEvent::StateChanged, facts);
         if (k->managed)
             reviewStatesSoon();
+        if (window == m_main)
+            mainWindowMoved();
         break;
     }
     default:
@@ -386,21 +450,17 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
 bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (const auto configured = XServerQuery::configured(eventType, message)) {
-        for (Kept &k : m_kept) {
-            if (!k.window || k.window->internalWinId() != WId(configured->window))
-                continue;
-            const QPoint off = configured->position - nativePosition(k.window, k.clientPos);
-            if (k.requestPending && off.manhattanLength() <= 2)
-                k.requestPending = false;
+        if (Kept *k = keptNative(configured->window)) {
+            KeptFacts facts;
+            facts.atAskedPlace =
+                (configured->position - k->asked.topLeft()).manhattanLength() <= 2;
+            step(*k, KeptEvent::Configured, facts);
         }
         return false;
     }
     if (const auto mapped = XServerQuery::mappedWindow(eventType, message)) {
-        if (Kept *k = keptNative(*mapped)) {
-            QMetaObject::invokeMethod(
-                this, [this, window = k->window] { if (window) frameChanged(window); },
-                Qt::QueuedConnection);
-        }
+        if (Kept *k = keptNative(*mapped))
+            frameNewsSoon(k->window);
         return false;
     }
     const auto change = XServerQuery::propertyChange(eventType, message);
@@ -411,27 +471,19 @@ bool WindowKeeper::nativeEventFilter(const QByteArray &eventType, void *message,
                        || change->atom == XServerQuery::atom(XServerQuery::Atom::WmState);
     if (!frame && !state)
         return false;
-    // Queued: Qt reads the event after this filter, and only then knows the
-    // new frame or state. A window back in its normal state may be due the
-    // placing it missed meanwhile.
+    // A window back in its normal state may be due the placing it missed
+    // meanwhile.
     if (Kept *k = keptNative(change->window)) {
         if (state)
-            k->stateAsked = false;
-        QMetaObject::invokeMethod(
-            this, [this, window = k->window] { if (window) frameChanged(window); },
-            Qt::QueuedConnection);
+            step(*k, KeptEvent::StateAnswered, KeptFacts());
+        frameNewsSoon(k->window);
         if (state && k->managed)
             reviewStatesSoon();
     } else if (frame) {
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget *window : windows) {
             if (window->internalWinId() == WId(change->window)) {
-                QMetaObject::invokeMethod(
-                    this, [this, window = QPointer<QWidget>(window)] {
-                        if (window)
-                            frameChanged(window);
-                    },
-                    Qt::QueuedConnection);
+                frameNewsSoon(window);
                 break;
             }
         }
@@ -469,55 +521,17 @@ void WindowKeeper::reviewStates()
     m_reviewQueued = false;
     QWidget *main = mainWindow();
     const bool mainMinimised = main && isIconic(main);
-    if (mainMinimised && !m_groupMinimised) {
-        m_groupMinimised = true;
+    if (mainMinimised != m_groupMinimised) {
+        m_groupMinimised = mainMinimised;
         for (Kept &k : m_kept) {
-            QWidget *window = k.window;
-            if (!k.managed || k.role == Role::Main || !window || !window->isVisible())
-                continue;
-            k.wentWithGroup = true;
-            k.stateBeforeGroup = window->windowState() & ~Qt::WindowMinimized;
-            // Some window managers minimise a window's transients with it,
-            // others leave them open.
-            if (!(window->windowState() & Qt::WindowMinimized))
-                window->setWindowState(window->windowState() | Qt::WindowMinimized);
+            if (k.managed && k.role != Role::Main)
+                step(k, mainMinimised ? KeptEvent::GroupMinimised : KeptEvent::GroupRestored);
         }
-        emit groupMinimisedChanged(true);
-    } else if (!mainMinimised && m_groupMinimised) {
-        m_groupMinimised = false;
-        for (Kept &k : m_kept) {
-            QWidget *window = k.window;
-            if (!k.wentWithGroup)
-                continue;
-            k.wentWithGroup = false;
-            if (window && window->isVisible() && (window->windowState() & Qt::WindowMinimized))
-                window->setWindowState(k.stateBeforeGroup);
-        }
-        emit groupMinimisedChanged(false);
+        emit groupMinimisedChanged(mainMinimised);
     }
-    if (m_groupMinimised)
-        return;
     for (Kept &k : m_kept) {
-        QWidget *window = k.window;
-        if (!k.managed || k.role != Role::Tool || !window || !window->isVisible())
-            continue;
-        if (window->windowState() & NotNormal) {
-            window->setWindowState(window->windowState() & ~NotNormal);
-            k.keepingNormal = true;
-            k.stateAsked = XServerQuery::available();
-        }
-        // Done once the window manager has done it too: Qt takes a state it
-        // asked for as done at once. The window manager applies requests in
-        // order, so the state that was put right (say, maximised) may still
-        // be on its way when the request that undoes it is sent: the server
-        // still shows the window normal, and only after its next answer does
-        // that mean the window stays so.
-        if (k.keepingNormal && !k.stateAsked && !(window->windowState() & NotNormal)
-            && (!XServerQuery::available()
-                || (XServerQuery::normalState(window) && !XServerQuery::iconic(window)))) {
-            k.keepingNormal = false;
-            emit stateKept(window);
-        }
+        if (k.managed)
+            step(k, KeptEvent::Review);
     }
 }
 

@@ -10,6 +10,9 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
+
+#include "KeeperRules.h"
 
 class QScreen;
 class QWidget;
@@ -44,10 +47,11 @@ public:
     // Sizes and places a window in outer terms: place runs now, with the
     // frame expected, and once more whenever the window manager reports a
     // frame other than the one it ran with while the window is in its normal
-    // state. A later call replaces an earlier one. With followMainWindow, a
-    // window shown again after the main window moved or changed size since
-    // the window was placed is placed again; such a window, once the user
-    // has moved it, stays where the user put it.
+    // state. A later call replaces an earlier one. A window the user moved
+    // or sized stays where the user put it, also when it comes back from a
+    // maximised state. With followMainWindow, the window is placed again
+    // whenever the main window moves, changes size or state, and when it is
+    // shown again after that.
     void placeByFrame(QWidget *window, std::function<void()> place,
                       bool followMainWindow = false);
     // Whether the window's placing has run with its real frame.
@@ -93,6 +97,9 @@ Q_SIGNALS:
     // A window's state was put right: a tool window taken out of a
     // maximised, full-screen or lone minimised state.
     void stateKept(QWidget *window);
+    // The window manager changed the borders of a window's frame: what lays
+    // itself out by the window's outer size does so again.
+    void frameChanged(QWidget *window);
 
 public:
     bool nativeEventFilter(const QByteArray &eventType, void *message,
@@ -103,36 +110,30 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    // What the keeper holds of a window: its state (see KeeperRules) and
+    // what its placing and state keeping go by.
     struct Kept
     {
         QPointer<QWidget> window;
         Role role = Role::Support;
         bool managed = false;
-        // Placing
+        KeptState state = KeptState::Unplaced;
+        KeptState resume = KeptState::Unplaced; // back to from WithGroup, Refusing, Refused
         std::function<void()> place;
         bool followMainWindow = false;
-        bool settled = false;
-        bool userMoved = false;
-        bool placing = false;
-        QMargins frame;   // the frame the last placing ran with
-        QPoint clientPos; // where that placing put the client area
-        QRect mainFrame;  // the main window's frame then
-        QMargins seenFrame; // the frame the window manager last told of
-        // The window manager has not yet confirmed the place asked for: the
-        // moves it reports meanwhile are its own, not the user's.
-        bool requestPending = false;
-        // The size Qt had for the window in a maximised or full-screen state
-        // not kept for it: until Qt hears of the size the window manager
-        // gives back, every move would ask for that one again.
+        bool placing = false; // Qt sends a shown window's moves while it asks for them
+        // What the last placing ran with and asked for.
+        QMargins frame;        // the frame it went by
+        std::optional<QMargins> serverFrame; // that frame as the server had it
+        QRect placedGeometry;  // Qt's geometry after it
+        QRect asked;           // the client area asked of the server (native pixels)
+        QRect mainFrame;       // the main window's frame then
+        QMargins seenFrame;    // the frame the window manager last told of
+        // The size Qt had for a tool window in a state refused to it: until
+        // Qt hears of the size the window manager gives back, every move
+        // would ask for that one again.
         QSize refusedStateSize;
-        // State
         Qt::WindowStates stateBeforeGroup;
-        bool wentWithGroup = false;
-        bool keepingNormal = false; // asked out of a state not for tool windows
-        // The window manager has not yet answered the last state asked of it:
-        // until it does, its word that the window is normal may predate a
-        // state it has still to apply.
-        bool stateAsked = false;
     };
 
     explicit WindowKeeper(QObject *parent);
@@ -142,9 +143,13 @@ private:
     const Kept *kept(const QObject *window) const;
     QWidget *mainWindow() const;
     QRect mainFrame() const;
-    void runPlace(Kept &k);
-    void placeWithRealFrame(Kept &k);
-    void frameChanged(QWidget *window);
+    KeptFacts factsOf(const Kept &k) const;
+    void step(Kept &k, KeptEvent event, const KeptFacts &facts);
+    void step(Kept &k, KeptEvent event) { step(k, event, factsOf(k)); }
+    bool runPlace(Kept &k);
+    void frameNews(QWidget *window);
+    void frameNewsSoon(QWidget *window);
+    void mainWindowMoved();
     void reviewStatesSoon();
     void reviewStates();
     bool isIconic(const QWidget *window) const;
