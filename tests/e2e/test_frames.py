@@ -68,6 +68,46 @@ def test_unmaximised_fills_work_area(ready, keep_shot):
     keep_shot("frames-unmaximised")
 
 
+@pytest.mark.parametrize("frame", [Rect(150, 120, 1000, 760), Rect(0, 0, 1000, 760)],
+                         ids=["moved-and-sized", "sized"])
+def test_unmaximised_comes_back_where_the_user_put_it(ready, frame):
+    """Once the user has moved or sized the main window, un-maximising it
+    brings back the user's frame, not the work area again."""
+    ready.user.unmaximise()
+    placed = ready.user.place_frame(ready.main, frame)
+    assert placed == frame, "the main window's frame is %s, put at %s" % (placed, frame)
+    ready.user.maximise()
+    back = ready.user.unmaximise()
+    assert back == frame, "un-maximised, the main window's frame is %s, the user's %s" % (
+        back, frame)
+
+
+@pytest.mark.parametrize("how", ["maximised", "moved", "popup-moved-by-user"])
+def test_open_popup_follows_main_window(ready, layout, how):
+    """An open popup goes with its circle when the main window is maximised
+    or moved; one the user moved stays where the user put it."""
+    user = ready.user
+    user.unmaximise()
+    user.place_frame(ready.main, Rect(150, 120, 1000, 760))
+    circle = layout.highlight("TerminHighlight0")
+    user.choose_option(circle.title)
+    popup = ready.windows.wait_window(circle.title, 10)
+    user.rest()
+    frame = ready.windows.settled_frame(popup)
+    if how == "popup-moved-by-user":
+        frame = user.place_frame(popup, Rect(frame.x + 60, frame.y + 40, frame.width,
+                                             frame.height))
+    if how == "maximised":
+        user.maximise()
+    else:
+        user.place_frame(ready.main, Rect(60, 40, 1000, 760))
+    after = ready.windows.settled_frame(popup)
+    expected = (frame.x, frame.y) if how == "popup-moved-by-user" else \
+        ready.board.designed_place(circle.panel)
+    assert (after.x, after.y) == expected, "%s: the popup's frame is %s, expected at %s" % (
+        how, after, expected)
+
+
 # Where the main window's frame stands, the circle whose popup opens, and
 # where that popup's frame goes: at the designed place ("place"), at the
 # screen's top ("top": its caption bar stays on the screen) or with its

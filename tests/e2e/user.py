@@ -129,6 +129,16 @@ class User:
             frame.height - ext.top - ext.bottom)], self.env, check=True)
         return self.windows.settled_frame(wid, 10)
 
+    def maximise(self):
+        """Maximises the main window, as its frame's button does, and
+        returns its frame once the program has answered."""
+        x, wid = self.x, self.windows.main
+        x.set_state(wid, True, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
+        x.wait("the main window maximised",
+               lambda: {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"} <= x.net_wm_state(wid), 10,
+               self.windows.program.failing)
+        return self.windows.settled_frame(wid, 10)
+
     def unmaximise(self):
         """Un-maximises the main window, as its frame's button does, and
         returns the frame it has once the program has placed it, as it does
