@@ -90,9 +90,12 @@ def test_open_popup_follows_main_window(ready, layout, how):
     user.unmaximise()
     user.place_frame(ready.main, Rect(150, 120, 1000, 760))
     circle = layout.highlight("TerminHighlight0")
-    user.choose_option(circle.title)
-    popup = ready.windows.wait_window(circle.title, 10)
+    # Pinned by a click on its circle.
+    popup = user.hover(circle)
+    user.click()
     user.rest()
+    ready.x.ping(ready.main)
+    assert ready.x.shown(circle.title), "the clicked popup closed"
     frame = ready.windows.settled_frame(popup)
     if how == "popup-moved-by-user":
         frame = user.place_frame(popup, Rect(frame.x + 60, frame.y + 40, frame.width,
