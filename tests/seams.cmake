@@ -1,7 +1,7 @@
 # Test programs that bring their own platform pieces in place of the
 # product's: a link-time seam. Each replaced piece is a source file of its
 # own in a static library (toolkit/SystemTimer.cpp, toolkit/ProgramScreen.cpp,
-# driver/DriverSystem.cpp),
+# toolkit/XServerQuery.cpp, driver/DriverSystem.cpp),
 # so the linker takes the test's definitions and leaves the library's out.
 foreach(test tst_tsetupsupporter tst_calibration)
   if(TARGET ${test})
@@ -16,6 +16,11 @@ endforeach()
 foreach(test tst_tsetupsupporter tst_supportwindows)
   if(TARGET ${test})
     target_sources(${test} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/ScreenSizeSeam.cpp)
+  endif()
+endforeach()
+foreach(test tst_keeperevents)
+  if(TARGET ${test})
+    target_sources(${test} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/XServerSeam.cpp)
   endif()
 endforeach()
 # The seams include the platform pieces' own headers, which are free of Qt

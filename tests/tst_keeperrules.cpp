@@ -32,8 +32,8 @@ KeptFacts facts(const char *names)
         {"visible", &KeptFacts::visible},
         {"ready", &KeptFacts::readyToPlace},
         {"frameChanged", &KeptFacts::frameChanged},
-        {"refusedSize", &KeptFacts::refusedSize},
-        {"refusedState", &KeptFacts::refusedState},
+        {"maximisedSize", &KeptFacts::maximisedSize},
+        {"maximisedState", &KeptFacts::maximisedState},
         {"notNormal", &KeptFacts::notNormal},
         {"serverNormal", &KeptFacts::serverNormal},
         {"serverAnswers", &KeptFacts::serverAnswers},
@@ -103,7 +103,7 @@ void tst_KeeperRules::step_data()
     row("no placing", S::Placing, U, E::FrameNews, "ready", S::Placing, U, none);
     // Every request would carry the maximised size Qt still has: a popup
     // whose maximise was refused stayed at the size of the screen.
-    row("refused size", S::Placing, U, E::FrameNews, "placedByRule ready refusedSize",
+    row("maximised size", S::Placing, U, E::FrameNews, "placedByRule ready maximisedSize",
         S::Placing, U, none);
     // openbox gives an un-maximised window its borders after its state.
     row("new frame", S::Placed, U, E::FrameNews, "placedByRule ready frameChanged",
@@ -129,10 +129,15 @@ void tst_KeeperRules::step_data()
     // A popup's size is its placing's, not the user's choice of a place.
     row("popup sized", S::Placed, U, E::Resized, "follows sized", S::Placed, U, none);
     row("not moved", S::Placed, U, E::Moved, "follows", S::Placed, U, none);
-    // Qt takes a refused maximised size before the state.
-    row("sized into refused state", S::Placed, U, E::Resized, "tool refusedState", S::Placed, U,
-        A::RecordRefusedSize);
-    row("support window maximised", S::Placed, U, E::Resized, "refusedState", S::Placed, U, none);
+    // Qt takes a maximised size before the state, and hears of the normal
+    // state before the size the window manager gives back: a window placed
+    // by rule came back from a maximise at the maximised size.
+    row("tool sized into maximised state", S::Placed, U, E::Resized, "tool maximisedState",
+        S::Placed, U, A::RecordMaximisedSize);
+    row("sized into maximised state", S::Placed, U, E::Resized, "placedByRule maximisedState",
+        S::Placed, U, A::RecordMaximisedSize);
+    row("free window maximised", S::Unplaced, U, E::Resized, "maximisedState", S::Unplaced, U,
+        none);
     row("tool window resized", S::Placed, U, E::Resized, "tool", S::Placed, U, none);
 
     // Out of a maximised state. The window manager's restore may be a place

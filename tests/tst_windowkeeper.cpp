@@ -188,17 +188,20 @@ void tst_WindowKeeper::messageBoxIsCentredOverMainWindowWithFocus()
 // again at every un-maximise.
 void tst_WindowKeeper::windowComesBackFromMaximisedWhereItStood_data()
 {
-    QTest::addColumn<QRect>("userFrame"); // what xdotool does, as a user would
-    QTest::newRow("placed") << QRect();
-    QTest::newRow("moved") << QRect(300, 260, 0, 0);
-    QTest::newRow("moved and sized") << QRect(240, 200, 320, 220);
+    // What xdotool does, as a user would: the client area moved to, and sized to.
+    QTest::addColumn<QPoint>("moveTo");
+    QTest::addColumn<QSize>("sizeTo");
+    QTest::newRow("placed") << QPoint() << QSize();
+    QTest::newRow("moved") << QPoint(300, 260) << QSize();
+    QTest::newRow("moved and sized") << QPoint(240, 200) << QSize(320, 220);
 }
 
 void tst_WindowKeeper::windowComesBackFromMaximisedWhereItStood()
 {
     if (!XServerQuery::available())
         QSKIP("needs an X server with a window manager");
-    QFETCH(QRect, userFrame);
+    QFETCH(QPoint, moveTo);
+    QFETCH(QSize, sizeTo);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Placed"));
     window.resize(400, 300);
@@ -219,12 +222,12 @@ void tst_WindowKeeper::windowComesBackFromMaximisedWhereItStood()
                                  {QLatin1String(command), QString::number(window.winId()),
                                   QString::number(p.x()), QString::number(p.y())});
     };
-    if (userFrame.isValid()) {
-        QCOMPARE(xdotool("windowsize", QPoint(userFrame.width(), userFrame.height())), 0);
-        QTRY_COMPARE(XServerQuery::clientArea(&window)->size(), userFrame.size());
+    if (sizeTo.isValid()) {
+        QCOMPARE(xdotool("windowsize", QPoint(sizeTo.width(), sizeTo.height())), 0);
+        QTRY_COMPARE(XServerQuery::clientArea(&window)->size(), sizeTo);
     }
-    if (!userFrame.isNull()) {
-        QCOMPARE(xdotool("windowmove", userFrame.topLeft()), 0);
+    if (!moveTo.isNull()) {
+        QCOMPARE(xdotool("windowmove", moveTo), 0);
         QTRY_VERIFY(serverFrame().topLeft() != place);
         QTRY_COMPARE(window.pos(), serverFrame().topLeft());
         expected = serverFrame();

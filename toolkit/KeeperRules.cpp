@@ -41,11 +41,15 @@ KeptStep KeeperRules::step(KeptState state, KeptState resume, KeptEvent event,
 
     case KeptEvent::Moved:
     case KeptEvent::Resized:
-        // Qt may take a refused state's size before the state, which the
-        // server has already.
-        if (event == KeptEvent::Resized && f.tool && f.refusedState) {
-            s.actions |= KeptAction::RecordRefusedSize;
-            s.rule = "resized into a refused state";
+        // Out of a maximised state Qt may still have the maximised size
+        // when it hears of the normal state: the window manager's restored
+        // size comes in a later event, and a placing meanwhile would ask for
+        // the maximised size (of a tool window, the size of a state refused
+        // to it) in the normal state. And Qt may take that size before the
+        // state, which the server has already.
+        if (event == KeptEvent::Resized && (f.tool || f.placedByRule) && f.maximisedState) {
+            s.actions |= KeptAction::RecordMaximisedSize;
+            s.rule = "resized into a maximised state";
         }
         // While the window manager has yet to confirm a place, the moves it
         // reports are its own. A window that follows the main window keeps
@@ -149,7 +153,7 @@ KeptStep KeeperRules::step(KeptState state, KeptState resume, KeptEvent event,
     // in its normal state, and again whenever the frame changes. Still at
     // the size of a refused state, it waits: every request would carry that
     // size.
-    if (f.placedByRule && f.readyToPlace && !f.refusedSize
+    if (f.placedByRule && f.readyToPlace && !f.maximisedSize
         && (place == KeptState::Placing || (standsByRule(place) && f.frameChanged))) {
         s.actions |= KeptAction::Place | KeptAction::EmitPlaced;
         if (!*s.rule)

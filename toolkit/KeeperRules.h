@@ -57,11 +57,11 @@ struct KeptFacts
     bool readyToPlace = false;
     // The real frame differs from the one the last placing ran with.
     bool frameChanged = false;
-    // The window still has the size of a state refused to it, which Qt has
-    // not yet taken back: a placing would ask for that size again.
-    bool refusedSize = false;
-    // Qt or the server has the tool window maximised or full screen.
-    bool refusedState = false;
+    // The window still has the size it had maximised or full screen, which
+    // Qt has not yet given back: a placing would ask for that size again.
+    bool maximisedSize = false;
+    // Qt or the server has the window maximised or full screen.
+    bool maximisedState = false;
     // Qt has the window out of its normal state.
     bool notNormal = false;
     // The server has it normal and not iconic.
@@ -87,7 +87,7 @@ enum class KeptAction {
     None = 0,
     Place = 0x1,            // run the window's placing
     EmitPlaced = 0x2,       // tell that it stands by its real frame
-    RecordRefusedSize = 0x4,
+    RecordMaximisedSize = 0x4, // the size Qt has in a maximised state
     AskNormal = 0x8,        // ask for the normal state
     EmitStateKept = 0x10,
     Minimise = 0x20,        // with the group

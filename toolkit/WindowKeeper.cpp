@@ -285,13 +285,16 @@ KeptFacts WindowKeeper::factsOf(const Kept &k) const
     f.visible = window->isVisible();
     f.notNormal = !qtNormal;
     f.serverAnswers = x;
+    f.mainMoved = mainFrame() != k.mainFrame;
+    // A hidden window has nothing to decide by the server's word.
+    if (!f.visible)
+        return f;
     const bool serverNormal = !x || XServerQuery::normalState(window);
     f.serverNormal = serverNormal && (!x || !XServerQuery::iconic(window));
-    f.refusedState = (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    f.maximisedState = (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
                      || !serverNormal;
-    f.refusedSize = k.refusedStateSize.isValid() && window->size() == k.refusedStateSize;
-    f.mainMoved = mainFrame() != k.mainFrame;
-    if (!k.place || !f.visible || !qtNormal)
+    f.maximisedSize = k.maximisedSize.isValid() && window->size() == k.maximisedSize;
+    if (!k.place || !qtNormal)
         return f;
     f.frameChanged = frameMargins(window) != k.frame;
     // Qt may have guessed a frame from the window tree before the window
@@ -334,10 +337,10 @@ void WindowKeeper::step(Kept &k, KeptEvent event, const KeptFacts &facts)
                                     << KeeperRules::name(s.resume) << "): " << s.rule;
     k.state = s.state;
     k.resume = s.resume;
-    if (s.actions & KeptAction::RecordRefusedSize)
-        k.refusedStateSize = window->size();
+    if (s.actions & KeptAction::RecordMaximisedSize)
+        k.maximisedSize = window->size();
     if (s.actions & KeptAction::Place) {
-        k.refusedStateSize = QSize();
+        k.maximisedSize = QSize();
         const bool pending = runPlace(k);
         if (s.actions & KeptAction::EmitPlaced) {
             KeptFacts asked;

@@ -132,7 +132,7 @@ private:
         // The size Qt had for a tool window in a state refused to it: until
         // Qt hears of the size the window manager gives back, every move
         // would ask for that one again.
-        QSize refusedStateSize;
+        QSize maximisedSize;
         Qt::WindowStates stateBeforeGroup;
     };
 
