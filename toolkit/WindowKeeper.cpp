@@ -291,8 +291,12 @@ KeptFacts WindowKeeper::factsOf(const Kept &k) const
         return f;
     const bool serverNormal = !x || XServerQuery::normalState(window);
     f.serverNormal = serverNormal && (!x || !XServerQuery::iconic(window));
-    f.maximisedState = (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-                     || !serverNormal;
+    // The server's word: Qt may take the maximised size before it hears of
+    // the state, and the size the window manager restores before it hears
+    // that the state has gone.
+    f.maximisedState = x ? !serverNormal
+                         : bool(window->windowState()
+                                & (Qt::WindowMaximized | Qt::WindowFullScreen));
     f.maximisedSize = k.maximisedSize.isValid() && window->size() == k.maximisedSize;
     if (!k.place || !qtNormal)
         return f;
