@@ -8,6 +8,10 @@
 // With BENCH_UNTIL=header it also means the header line painted, which the
 // support set-up builds at the first idle moment: the window as a user
 // first sees it whole, with the same content as the yardstick's --header.
+// With BENCH_UNTIL=first-screen it means, on top of that, the instructions
+// window shown with its text painted (the support timer opens it about
+// 100 ms after the set-up): the user's first screen, as the yardstick's
+// --first-screen shows it.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -22,7 +26,8 @@ class FirstPaintExit : public QObject
 public:
     explicit FirstPaintExit(QObject *parent)
         : QObject(parent)
-        , m_needHeader(qgetenv("BENCH_UNTIL") == "header")
+        , m_needInstructions(qgetenv("BENCH_UNTIL") == "first-screen")
+        , m_needHeader(m_needInstructions || qgetenv("BENCH_UNTIL") == "header")
     {
     }
 
@@ -48,6 +53,13 @@ protected:
                 m_headerPainted = true;
                 exitWhenComplete();
             }, Qt::QueuedConnection);
+        } else if (m_needInstructions && widget->parentWidget()
+                   && widget->parentWidget()->objectName() == QLatin1String("HelpRich")) {
+            // The rich text paints on its scroll area's viewport.
+            QMetaObject::invokeMethod(this, [this] {
+                m_instructionsPainted = true;
+                exitWhenComplete();
+            }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -55,13 +67,16 @@ protected:
 private:
     void exitWhenComplete()
     {
-        if (m_photoInPlace && (!m_needHeader || m_headerPainted))
+        if (m_photoInPlace && (!m_needHeader || m_headerPainted)
+            && (!m_needInstructions || m_instructionsPainted))
             std::_Exit(0);
     }
 
+    bool m_needInstructions;
     bool m_needHeader;
     bool m_photoInPlace = false;
     bool m_headerPainted = false;
+    bool m_instructionsPainted = false;
 };
 
 void installFirstPaintExit()

@@ -1,8 +1,12 @@
 // Start-up and peak memory of the program on a real X server (DISPLAY, with
-// a window manager), each run paired with a run of the same-content
-// yardstick: the bare window with the menu bar, the header line in the same
-// font and the photograph (bare_window --header). The program runs until
-// its header line and its photograph are painted (BENCH_UNTIL=header).
+// a window manager), each run paired with a run of a same-content
+// yardstick, to two end points:
+// - the header line: the bare window with the menu bar, the header line in
+//   the same font and the photograph (bare_window --header), against the
+//   program run until its header line and its photograph are painted
+//   (BENCH_UNTIL=header);
+// - the first screen: the same, plus the instructions window shown with its
+//   text painted (bare_window --first-screen, BENCH_UNTIL=first-screen).
 //
 // Each repetition is one pair, the two runs back to back, their order
 // alternating from pair to pair; the ratios are taken within each pair, so
@@ -65,22 +69,30 @@ Run runOnX(const char *exe, const char *argument, const char *extraEnvironment)
     return run;
 }
 
-std::vector<double> g_timeRatios;
-std::vector<double> g_memoryRatios;
+struct EndPoint
+{
+    const char *until;     // BENCH_UNTIL for the program
+    const char *yardstick; // the yardstick's argument
+    std::vector<double> timeRatios;
+    std::vector<double> memoryRatios;
+};
 
-void BM_PairedOnX11(benchmark::State &state)
+EndPoint g_header{"BENCH_UNTIL=header", "--header", {}, {}};
+EndPoint g_firstScreen{"BENCH_UNTIL=first-screen", "--first-screen", {}, {}};
+
+void pairedOnX11(benchmark::State &state, EndPoint &end)
 {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs an X server in DISPLAY");
         return;
     }
-    static int pairs = 0;
+    int pairs = int(end.timeRatios.size());
     for (auto _ : state) {
         const bool programFirst = pairs++ % 2 == 0;
         Run ours;
         Run yardstick;
-        const auto program = [&] { ours = runOnX(SETTINGS_EXE, nullptr, "BENCH_UNTIL=header"); };
-        const auto bare = [&] { yardstick = runOnX(BARE_WINDOW_EXE, "--header", nullptr); };
+        const auto program = [&] { ours = runOnX(SETTINGS_EXE, nullptr, end.until); };
+        const auto bare = [&] { yardstick = runOnX(BARE_WINDOW_EXE, end.yardstick, nullptr); };
         if (programFirst) {
             program();
             bare();
@@ -95,8 +107,8 @@ void BM_PairedOnX11(benchmark::State &state)
         state.SetIterationTime(ours.seconds);
         const double timeRatio = ours.seconds / yardstick.seconds;
         const double memoryRatio = ours.mib / yardstick.mib;
-        g_timeRatios.push_back(timeRatio);
-        g_memoryRatios.push_back(memoryRatio);
+        end.timeRatios.push_back(timeRatio);
+        end.memoryRatios.push_back(memoryRatio);
         state.counters["time_ratio"] = timeRatio;
         state.counters["memory_ratio"] = memoryRatio;
         state.counters["ours_ms"] = ours.seconds * 1000;
@@ -106,7 +118,19 @@ void BM_PairedOnX11(benchmark::State &state)
     }
 }
 
+void BM_PairedOnX11(benchmark::State &state)
+{
+    pairedOnX11(state, g_header);
+}
+
+void BM_FirstScreenPairedOnX11(benchmark::State &state)
+{
+    pairedOnX11(state, g_firstScreen);
+}
+
 BENCHMARK(BM_PairedOnX11)->UseManualTime()->Iterations(1)->Repetitions(21)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScreenPairedOnX11)->UseManualTime()->Iterations(1)->Repetitions(21)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -115,10 +139,13 @@ int main(int argc, char **argv)
 {
     if (!runBenchmarks(&argc, argv))
         return 1;
-    if (!g_timeRatios.empty()) {
-        std::printf("on X11, program / same-content yardstick, medians of %zu pairs: "
+    for (const EndPoint *end : {&g_header, &g_firstScreen}) {
+        if (end->timeRatios.empty())
+            continue;
+        std::printf("on X11 to %s, program / same-content yardstick, medians of %zu pairs: "
                     "start-up %.3f, peak memory %.3f\n",
-                    g_timeRatios.size(), median(g_timeRatios), median(g_memoryRatios));
+                    end->yardstick + 2, end->timeRatios.size(), median(end->timeRatios),
+                    median(end->memoryRatios));
     }
     return 0;
 }
