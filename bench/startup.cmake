@@ -39,3 +39,10 @@ if(TARGET bench_display)
     BARE_WINDOW_EXE="$<TARGET_FILE:bare_window>")
   add_dependencies(bench_display settings_bench bare_window)
 endif()
+
+# The yardstick of the hover benchmark (tools/bench-hover.py), and the
+# main window's layout that tells the benchmark where the circles are.
+add_executable(hover_window ${CMAKE_CURRENT_LIST_DIR}/hover_window.cpp)
+target_link_libraries(hover_window PRIVATE Qt6::Widgets)
+add_executable(bench_layout ${PROJECT_SOURCE_DIR}/tests/e2e/layout/LayoutDump.cpp)
+target_link_libraries(bench_layout PRIVATE appcore)

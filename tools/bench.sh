@@ -150,13 +150,15 @@ EOF
 # Rows measured where users run the program: on a real X server with a
 # window manager, each run paired with the same-content yardstick; and the
 # set-up with a driver that reports an absurd card count.
-cmake --build "$build" --target bench_display bench_cardlist
+cmake --build "$build" --target bench_display bench_cardlist Settings hover_window bench_layout
+"$build/bench/bench_layout" "$results/layout.json"
 echo "== bench_cardlist"
 "$build/bench/bench_cardlist" --benchmark_repetitions=5 \
     --benchmark_out="$results/cardlist.json" --benchmark_out_format=json
 echo "== bench_display (Xvfb + openbox)"
 dbus-run-session -- bash "$top/tools/bench-x11.sh" "$build/bench/bench_display" \
-    "$results/display.json" "$results/display.load"
+    "$results/display.json" "$results/display.load" \
+    "$build/Settings" "$build/bench/hover_window" "$results/layout.json" "$results/hover.json"
 
 python3 - "$results" "$out.table" <<'EOF'
 import json, os, statistics, sys
@@ -174,10 +176,15 @@ def iterations(name):
             runs.append(b)
     return runs
 
-pairs = iterations("display")
-med = lambda key: statistics.median(p[key] for p in pairs)
+display = iterations("display")
 with open(os.path.join(results, "display.load")) as f:
     load = f.read().strip()
+
+def paired(name):
+    pairs = [p for p in display if p["run_name"].split("/")[0] == name]
+    return pairs, lambda key: statistics.median(p[key] for p in pairs)
+
+pairs, med = paired("BM_PairedOnX11")
 t, m = med("time_ratio"), med("memory_ratio")
 rows = [
     "| Start-up on X11 (Xvfb + openbox), program / same-content yardstick | "
@@ -190,6 +197,34 @@ rows = [
     "%.3f (%.1f MiB / %.1f MiB) | ≤ 1.05 | %s | median of the same pairs' ratios |"
     % (m, med("ours_MiB"), med("yardstick_MiB"), "met" if m <= 1.05 else "**missed**"),
 ]
+pairs, med = paired("BM_FirstScreenPairedOnX11")
+if pairs:
+    t, m = med("time_ratio"), med("memory_ratio")
+    rows += [
+        "| First screen on X11 (Xvfb + openbox), program / same-content yardstick | "
+        "%.3f (%.1f ms / %.1f ms) | ≤ 1.10 | %s | median of %d paired runs' ratios; up to "
+        "the main window complete and the instructions window shown with its text painted; "
+        "both open it about 100 ms after the main window's first paint |"
+        % (t, med("ours_ms"), med("yardstick_ms"), "met" if t <= 1.10 else "**missed**",
+           len(pairs)),
+        "| Peak memory at the first screen on X11, program / same-content yardstick | "
+        "%.3f (%.1f MiB / %.1f MiB) | ≤ 1.05 | %s | median of the same pairs' ratios |"
+        % (m, med("ours_MiB"), med("yardstick_MiB"), "met" if m <= 1.05 else "**missed**"),
+    ]
+hover_path = os.path.join(results, "hover.json")
+if os.path.exists(hover_path):
+    with open(hover_path) as f:
+        hover = json.load(f)["pairs"]
+    hmed = lambda key: statistics.median(p[key] for p in hover)
+    for what, key in (("first", "first"), ("repeated", "repeated")):
+        r, ours = hmed(key + "_ratio"), hmed(key + "_ms")
+        rows.append(
+            "| Hover to option window on X11, %s opening, program / yardstick | "
+            "%.3f (%.2f ms / %.2f ms) | ≤ 1.2 and < 8 ms | %s | median of %d paired runs' "
+            "ratios; from the pointer entering a circle (XTest) to the window's frame mapped; "
+            "yardstick: a plain Qt tool window of the same size shown on the same enter event |"
+            % (what, r, ours, hmed("yardstick_" + key + "_ms"),
+               "met" if r <= 1.2 and ours < 8 else "**missed**", len(hover)))
 cards = {}
 for r in iterations("cardlist"):
     count = int(r["run_name"].split("/")[1])
