@@ -112,6 +112,7 @@ QWidget *instructionsWindow(QWidget *owner)
     QPalette palette = text->palette();
     palette.setColor(QPalette::Base, QColor(0xDD, 0xDD, 0xDD));
     text->setPalette(palette);
+    text->setHtml(QString::fromUtf8(InstructionsHtml));
     layout->addWidget(text, 1);
     auto *start = new QPushButton(QStringLiteral("Start"));
     start->setDefault(true);
@@ -119,10 +120,6 @@ QWidget *instructionsWindow(QWidget *owner)
     const QSize screen = owner->screen()->size();
     const double s = std::max(1.0, std::min(screen.height() / 450.0, screen.width() / 800.0));
     window->resize(qRound(305 * s), qRound(138 * s));
-    // The text goes in once the text widget has its size, as the program's
-    // does: set before, it would be laid out again at each width it passes.
-    layout->activate();
-    text->setHtml(QString::fromUtf8(InstructionsHtml));
     text->viewport()->installEventFilter(new AfterFirstPaint(text, quit));
     return window;
 }
