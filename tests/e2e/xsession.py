@@ -340,8 +340,12 @@ class XClient:
             return
         self._watched.add(wid)
         try:
+            # The window may be gone already (a frame the window manager
+            # took down at once): the server's error comes later, so it is
+            # caught rather than printed as a protocol error.
             self.d.create_resource_object("window", wid).change_attributes(
-                event_mask=X.StructureNotifyMask | X.PropertyChangeMask | X.FocusChangeMask)
+                event_mask=X.StructureNotifyMask | X.PropertyChangeMask | X.FocusChangeMask,
+                onerror=error.CatchError(error.BadWindow))
         except error.XError:
             pass
 
@@ -479,7 +483,15 @@ class XClient:
                          lambda: (self.windows_titled(title) or [None])[0], timeout, failing)
 
     def wait_gone(self, title, timeout=None):
+        """Waits until no window titled TITLE is shown, and the window
+        manager has taken its frame down too: openbox unmaps the frame only
+        once it has read that the window went. A pointer moved meanwhile onto
+        where the frame still stands leaves the window beneath and comes back
+        into it with no move of its own there, and Qt (6.4, xcb), which takes
+        no enter for a move, then drops the next move back to where the last
+        one was as none at all: a circle left that way never hears of it."""
         self.wait("no window titled %r" % title, lambda: not self.windows_titled(title), timeout)
+        self.wm_sync(timeout)
 
     def app_windows(self, pid):
         """Visible windows of the process: its managed windows and its
