@@ -118,14 +118,7 @@ TMainForm::~TMainForm() = default;
 // aligned again with the real frame when it is first in its normal state.
 void TMainForm::alignToWorkArea()
 {
-    WindowKeeper::instance()->placeByFrame(this, [this] {
-        const QScreen *workScreen = screen();
-        if (!workScreen)
-            return;
-        const QRect work = workScreen->availableGeometry();
-        setOuterSize(this, work.width(), work.height());
-        moveFrame(this, work.topLeft());
-    });
+    WindowKeeper::instance()->fillWorkArea(this);
 }
 
 void TMainForm::bindFields()

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QScreen>
 
 #include "FileWriter.h"
 #include "PaperLocale.h"
@@ -16,8 +15,7 @@
 #include "TGuideSheet.h"
 #include "TMainForm.h"
 #include "TSheetTarget.h"
-
-#include <algorithm>
+#include "WindowKeeper.h"
 
 namespace {
 
@@ -49,11 +47,7 @@ void TSheetPrinting::Print(TMainForm *form)
     // Above the option windows, which stay on top of the main window.
     preview.setWindowFlag(Qt::WindowStaysOnTopHint);
     // Tall enough to read the page.
-    if (const QScreen *screen = form->screen()) {
-        const QRect area = screen->availableGeometry();
-        preview.resize(std::min(area.width() * 9 / 10, area.height() * 3 / 4),
-                       area.height() * 4 / 5);
-    }
+    WindowKeeper::instance()->sizeForPage(&preview, form);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&sheet](QPrinter *target) {
                          QPainter painter(target);

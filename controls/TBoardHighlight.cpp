@@ -1,5 +1,6 @@
 #include "TBoardHighlight.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -343,24 +344,17 @@ void TBoardHighlight::CMMouseLeave(TMessage &Message)
     if (!FLit)
         return;
     if (FPopup && !FPinned) {
-        WindowKeeper *keeper = WindowKeeper::instance();
-        // On a busy machine this leave may come so late that the user, gone
-        // on into the popup, already sizes or drags it by its frame, with
-        // the pointer beyond it and a button held. A button held on a
-        // circle is a click there instead, which decides for itself.
-        const bool heldOffCircles =
-            keeper->mouseButtonHeld()
-            && !hasClassName(QApplication::widgetAt(QCursor::pos()), "TBoardHighlight");
-        if (keeper->pointerPlace(FPopup) != WindowKeeper::PointerPlace::Outside
-            || heldOffCircles) {
-            // The pointer went from the circle into the popup: hold it open
-            // until the pointer leaves the popup. Straight onto its frame,
-            // the popup sees no leave of its own: the keeper tells it.
+        // An unpinned popup closes when the pointer leaves its circle,
+        // unless the pointer went into the popup: it is held open until the
+        // pointer leaves the popup. Straight onto its frame, the popup sees
+        // no leave of its own: the keeper watches the frame for it.
+        const auto action =
+            WindowKeeper::instance()->pointerLeaving(FPopup, PointerOnLinkedCircle(), true);
+        if (action == PointerWatch::LeaveAction::Close) {
+            FPopup->close();
+        } else {
             FPopup->FCloseOnLeave = true;
             Pin();
-            keeper->watchPointerLeaving(FPopup);
-        } else {
-            FPopup->close();
         }
     }
     if (Message.WParam == 1)
@@ -371,6 +365,16 @@ void TBoardHighlight::CMMouseLeave(TMessage &Message)
         TMessage forwarded{CM_MOUSELEAVE, 1, 0, 0};
         circle->CMMouseLeave(forwarded);
     }
+}
+
+bool TBoardHighlight::PointerOnLinkedCircle() const
+{
+    const QWidget *under = QApplication::widgetAt(QCursor::pos());
+    if (under == this)
+        return true;
+    const QList<TBoardHighlight *> linked = LinkedCircles();
+    return std::any_of(linked.cbegin(), linked.cend(),
+                       [under](const TBoardHighlight *circle) { return circle == under; });
 }
 
 void TBoardHighlight::enterEvent(QEnterEvent *event)

@@ -83,6 +83,9 @@ public:
     // which are not forwarded again. Callable directly (tour, menus).
     void CMMouseEnter(TMessage &Message);
     void CMMouseLeave(TMessage &Message);
+    // Whether the pointer is on this circle or one linked to it, which the
+    // popup belongs to: a button held there is a click on them.
+    bool PointerOnLinkedCircle() const;
     // Raises OnClick, then pins the popup.
     virtual void Click();
 

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStatusBar>
 
 #include "Anchors.h"
@@ -99,20 +98,7 @@ TPopupForm *TPopupForm::Open(TBoardHighlight *Owner, std::function<QPoint()> Pla
     WindowKeeper::instance()->placeByFrame(popup, [popup, fitSize, Place = std::move(Place),
                                                    mainWindow]() {
         fitSize();
-        QPoint place = Place();
-        if (const QScreen *screen = WindowKeeper::screenHolding(mainWindow)) {
-            const QRect area = screen->geometry();
-            const QSize size = outerSize(popup);
-            if (place.x() < area.left())
-                place.setX(area.left());
-            else if (place.x() + size.width() > area.left() + area.width())
-                place.setX(area.left() + area.width() - size.width());
-            if (place.y() < area.top())
-                place.setY(area.top());
-            else if (place.y() + size.height() > area.top() + area.height())
-                place.setY(area.top() + area.height() - size.height());
-        }
-        moveFrame(popup, place);
+        WindowKeeper::instance()->moveFrameKeptOnScreen(popup, Place(), mainWindow);
     }, true);
 
     WindowKeeper::bringToFront(popup);
@@ -303,21 +289,14 @@ void TPopupForm::leaveEvent(QEvent *event)
         QWidget::leaveEvent(event);
 }
 
-// The leave arrives while the pointer is still on the window's frame (its
-// caption bar or edges), and leaving the frame afterwards raises nothing: the
-// window keeper says when the pointer has left the frame, which then counts
-// as the leave. While a mouse button is held the user drags or sizes the
-// window by its frame, and the window follows the pointer.
+// The leave may come while the pointer is still on the window's frame, or
+// while the user drags or sizes the window by it: the window keeper decides
+// whether this is the leave, and watches the frame until it is.
 bool TPopupForm::CMMouseLeave()
 {
-    WindowKeeper *keeper = WindowKeeper::instance();
-    const WindowKeeper::PointerPlace place = keeper->pointerPlace(this);
-    const bool inside = place != WindowKeeper::PointerPlace::Outside;
-    if (FCloseOnLeave
-        && (place == WindowKeeper::PointerPlace::Frame
-            || (!inside && keeper->mouseButtonHeld())))
-        keeper->watchPointerLeaving(this);
-    if (inside || !FCloseOnLeave || keeper->isWatchingPointer(this))
+    const bool onCircles = FHighlight && FHighlight->PointerOnLinkedCircle();
+    if (WindowKeeper::instance()->pointerLeaving(this, onCircles, FCloseOnLeave)
+        != PointerWatch::LeaveAction::Close)
         return true;
     close();
     return false;

@@ -15,6 +15,9 @@
 #include <QWindow>
 
 #include "FormGeometry.h"
+#include "KeeperLog.h"
+#include "PointerWatch.h"
+#include "ScreenFit.h"
 #include "XServerQuery.h"
 
 // Off unless QT_LOGGING_RULES turns it on ("settings.windowkeeper.debug=true").
@@ -24,9 +27,6 @@ namespace {
 
 constexpr Qt::WindowStates NotNormal = Qt::WindowMaximized | Qt::WindowMinimized
                                        | Qt::WindowFullScreen;
-// How often the pointer is looked at while it is on a watched frame: often
-// enough that leaving a popup's caption bar closes it at once to the eye.
-constexpr int FrameWatchInterval = 50;
 
 // Keeps one message box in front of the program's other windows while it is
 // open: whenever another window of the program is shown, mapped by the window
@@ -543,106 +543,79 @@ void WindowKeeper::reviewStates()
 }
 
 // ---------------------------------------------------------------------------
-// The pointer on a frame
-
-WindowKeeper::PointerPlace WindowKeeper::pointerPlace(const QWidget *window) const
-{
-    if (!window || !window->isVisible())
-        return PointerPlace::Outside;
-    if (XServerQuery::available()) {
-        // A window just shown is still where it was made until the window
-        // manager maps it: the pointer there is on whatever lies beneath.
-        if (!XServerQuery::mapped(window))
-            return PointerPlace::Outside;
-        // Where the window manager has the window now: Qt learns it only
-        // after a move or resize has ended.
-        const auto pointer = XServerQuery::pointer();
-        const auto client = XServerQuery::clientArea(window);
-        if (pointer && client) {
-            const QRect frame = client->marginsAdded(
-                XServerQuery::frameExtents(window).value_or(QMargins()));
-            return client->contains(pointer->position) ? PointerPlace::ClientArea
-                   : frame.contains(pointer->position) ? PointerPlace::Frame
-                                                       : PointerPlace::Outside;
-        }
-    }
-    const QPoint pointer = QCursor::pos();
-    const QRect client = window->geometry();
-    const QRect frame = client.marginsAdded(frameMargins(const_cast<QWidget *>(window)));
-    return client.contains(pointer)  ? PointerPlace::ClientArea
-           : frame.contains(pointer) ? PointerPlace::Frame
-                                     : PointerPlace::Outside;
-}
-
-bool WindowKeeper::mouseButtonHeld() const
-{
-    if (XServerQuery::available()) {
-        if (const auto pointer = XServerQuery::pointer())
-            return pointer->buttonHeld;
-    }
-    return QGuiApplication::mouseButtons() != Qt::NoButton;
-}
-
-void WindowKeeper::watchPointerLeaving(QWidget *window)
-{
-    if (!window)
-        return;
-    if (!isWatchingPointer(window))
-        m_watched << window;
-    checkPointerWatch();
-}
-
-bool WindowKeeper::isWatchingPointer(const QWidget *window) const
-{
-    for (const QPointer<QWidget> &watched : m_watched)
-        if (watched == window)
-            return true;
-    return false;
-}
-
-void WindowKeeper::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == m_frameWatch.timerId())
-        checkPointerWatch();
-    else
-        QObject::timerEvent(event);
-}
-
-// A mouse button held means the user drags or sizes a window by its frame:
-// the window follows the pointer, so it has not left, whatever Qt thinks.
-// Nor has it come back: the window moves between the readings of the pointer
-// and of the window, which may then show the pointer in the client area for a
-// moment, and the window manager's grab keeps Qt's leave from telling when it
-// is off the window again.
-void WindowKeeper::checkPointerWatch()
-{
-    QList<QPointer<QWidget>> left;
-    const bool held = mouseButtonHeld();
-    for (auto it = m_watched.begin(); it != m_watched.end();) {
-        QWidget *window = *it;
-        const PointerPlace place = pointerPlace(window);
-        if (!window || !window->isVisible() || (place == PointerPlace::ClientArea && !held)) {
-            it = m_watched.erase(it);
-        } else if (place == PointerPlace::Outside && !held) {
-            left << window;
-            it = m_watched.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (m_watched.isEmpty())
-        m_frameWatch.stop();
-    else if (!m_frameWatch.isActive())
-        m_frameWatch.start(FrameWatchInterval, this);
-    for (const QPointer<QWidget> &window : left)
-        if (window)
-            emit pointerLeftFrame(window);
-}
-
-// ---------------------------------------------------------------------------
 // Message boxes
 
 void WindowKeeper::keepInFront(QWidget *box)
 {
     new BoxInFront(box);
+}
+
+// ---------------------------------------------------------------------------
+// The pointer on a frame
+
+PointerWatch *WindowKeeper::pointerWatch() const
+{
+    if (!m_pointerWatch) {
+        auto *self = const_cast<WindowKeeper *>(this);
+        m_pointerWatch = new PointerWatch(self);
+        connect(m_pointerWatch, &PointerWatch::pointerLeftFrame, self,
+                &WindowKeeper::pointerLeftFrame);
+    }
+    return m_pointerWatch;
+}
+
+WindowKeeper::PointerPlace WindowKeeper::pointerPlace(const QWidget *window) const
+{
+    return PointerWatch::pointerPlace(window);
+}
+
+bool WindowKeeper::mouseButtonHeld() const
+{
+    return PointerWatch::mouseButtonHeld();
+}
+
+void WindowKeeper::watchPointerLeaving(QWidget *window)
+{
+    pointerWatch()->watchPointerLeaving(window);
+}
+
+bool WindowKeeper::isWatchingPointer(const QWidget *window) const
+{
+    return pointerWatch()->isWatchingPointer(window);
+}
+
+PointerWatch::LeaveAction WindowKeeper::pointerLeaving(QWidget *window, bool onOwner,
+                                                       bool closesOnLeave)
+{
+    return pointerWatch()->pointerLeaving(window, onOwner, closesOnLeave);
+}
+
+// ---------------------------------------------------------------------------
+// Screens and work areas
+
+void WindowKeeper::moveFrameKeptOnScreen(QWidget *window, const QPoint &topLeft,
+                                         QWidget *screenHolder)
+{
+    QPoint place = topLeft;
+    if (const QScreen *screen = screenHolding(screenHolder))
+        place = keptOnArea(QRect(topLeft, outerSize(window)), screen->geometry());
+    moveFrame(window, place);
+}
+
+void WindowKeeper::fillWorkArea(QWidget *window)
+{
+    placeByFrame(window, [window] {
+        const QScreen *screen = window->screen();
+        if (!screen)
+            return;
+        const QRect work = screen->availableGeometry();
+        setOuterSize(window, work.width(), work.height());
+        moveFrame(window, work.topLeft());
+    });
+}
+
+void WindowKeeper::sizeForPage(QWidget *window, QWidget *screenHolder)
+{
+    if (const QScreen *screen = screenHolding(screenHolder))
+        window->resize(pageSize(screen->availableGeometry().size()));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
-#include <QBasicTimer>
 #include <QHash>
 #include <QList>
 #include <QMargins>
@@ -13,6 +12,8 @@
 #include <optional>
 
 #include "KeeperRules.h"
+
+#include "PointerWatch.h"
 
 class QScreen;
 class QWidget;
@@ -70,17 +71,10 @@ public:
     // window managers do not always do for tool windows by themselves.
     static void bringToFront(QWidget *window);
 
-    // Where the pointer is relative to a window, as the window manager has
-    // the window now.
-    enum class PointerPlace { ClientArea, Frame, Outside };
+    // The pointer on the program's windows: see PointerWatch.
+    using PointerPlace = PointerWatch::PointerPlace;
     PointerPlace pointerPlace(const QWidget *window) const;
-    // Whether a mouse button is held, also on a window manager's frame.
     bool mouseButtonHeld() const;
-
-    // Emits pointerLeftFrame(window) once the pointer has left the window's
-    // frame with no mouse button held. Watching ends early when the pointer
-    // comes back into the client area (Qt reports the next leave itself)
-    // or the window hides.
     void watchPointerLeaving(QWidget *window);
     bool isWatchingPointer(const QWidget *window) const;
 
@@ -107,7 +101,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     // What the keeper holds of a window: its state (see KeeperRules) and
@@ -153,16 +146,30 @@ private:
     void reviewStatesSoon();
     void reviewStates();
     bool isIconic(const QWidget *window) const;
-    void checkPointerWatch();
 
     QHash<const QObject *, Kept> m_kept;
     QPointer<QWidget> m_main;
     bool m_groupMinimised = false;
     bool m_reviewQueued = false;
 
-    // The pointer on a frame raises no event, neither when it moves on nor
-    // when it leaves: it is looked at on this timer, which runs only while
-    // a watched window has the pointer on its frame.
-    QBasicTimer m_frameWatch;
-    QList<QPointer<QWidget>> m_watched;
+public:
+    // What a window that closes when the pointer leaves it does about a
+    // leave of its own or of the control it belongs to, with the pointer as
+    // it is now (PointerWatch::leaveAction); watches its frame when that
+    // is the answer.
+    PointerWatch::LeaveAction pointerLeaving(QWidget *window, bool onOwner, bool closesOnLeave);
+
+    // Moves the window's frame to topLeft, pulled whole onto the screen that
+    // holds screenHolder (the main window, for a popup), as far as it fits.
+    void moveFrameKeptOnScreen(QWidget *window, const QPoint &topLeft, QWidget *screenHolder);
+    // Places the window so that its frame fills the work area of its screen,
+    // now and again with each new frame (placeByFrame).
+    void fillWorkArea(QWidget *window);
+    // Sizes the window to show a page tall enough to read on the screen that
+    // holds screenHolder (pageSize).
+    void sizeForPage(QWidget *window, QWidget *screenHolder);
+
+private:
+    PointerWatch *pointerWatch() const;
+    mutable PointerWatch *m_pointerWatch = nullptr;
 };
