@@ -67,9 +67,11 @@ bool PointerWatch::mouseButtonHeld()
 // the leave. While a mouse button is held off the window's owner, the user
 // drags or sizes the window by its frame, and the window follows the
 // pointer; held on the owner, the button is a click there, which decides for
-// itself.
+// itself. While the frame is watched already, the watch tells when the
+// pointer has left it.
 PointerWatch::LeaveAction PointerWatch::leaveAction(PointerPlace place, bool buttonHeld,
-                                                    bool onOwner, bool closesOnLeave)
+                                                    bool onOwner, bool closesOnLeave,
+                                                    bool watched)
 {
     if (!closesOnLeave)
         return LeaveAction::KeepOpen;
@@ -81,7 +83,7 @@ PointerWatch::LeaveAction PointerWatch::leaveAction(PointerPlace place, bool but
     case PointerPlace::Outside:
         break;
     }
-    return buttonHeld && !onOwner ? LeaveAction::WatchFrame : LeaveAction::Close;
+    return watched || (buttonHeld && !onOwner) ? LeaveAction::WatchFrame : LeaveAction::Close;
 }
 
 PointerWatch::LeaveAction PointerWatch::pointerLeaving(QWidget *window, bool onOwner,
@@ -89,10 +91,12 @@ PointerWatch::LeaveAction PointerWatch::pointerLeaving(QWidget *window, bool onO
 {
     const PointerPlace place = pointerPlace(window);
     const bool held = mouseButtonHeld();
-    const LeaveAction action = leaveAction(place, held, onOwner, closesOnLeave);
+    const bool watched = isWatchingPointer(window);
+    const LeaveAction action = leaveAction(place, held, onOwner, closesOnLeave, watched);
     qCDebug(lcKeeper) << "pointer leaving" << window << "pointer" << place
                       << "button held" << held << "on its owner" << onOwner
-                      << "closes on leave" << closesOnLeave << "->" << action;
+                      << "closes on leave" << closesOnLeave << "watched" << watched << "->"
+                      << action;
     if (action == LeaveAction::WatchFrame)
         watchPointerLeaving(window);
     return action;

@@ -39,9 +39,10 @@ public:
     Q_ENUM(LeaveAction)
     // The rule, from the facts: where the pointer is relative to the window,
     // whether a button is held, whether the pointer is on the control the
-    // window belongs to, and whether the window closes on leaving.
+    // window belongs to, whether the window closes on leaving, and whether
+    // its frame is watched already.
     static LeaveAction leaveAction(PointerPlace place, bool buttonHeld, bool onOwner,
-                                   bool closesOnLeave);
+                                   bool closesOnLeave, bool watched);
     // Takes the rule's decision for the window with the pointer as it is
     // now, and watches its frame when the decision says so.
     LeaveAction pointerLeaving(QWidget *window, bool onOwner, bool closesOnLeave);
