@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "KeeperRules.h"
-
 #include "PointerWatch.h"
 
 class QScreen;
@@ -78,6 +77,22 @@ public:
     void watchPointerLeaving(QWidget *window);
     bool isWatchingPointer(const QWidget *window) const;
 
+    // What a window that closes when the pointer leaves it does about a
+    // leave of its own or of the control it belongs to, with the pointer as
+    // it is now (PointerWatch::leaveAction); watches its frame when that
+    // is the answer.
+    PointerWatch::LeaveAction pointerLeaving(QWidget *window, bool onOwner, bool closesOnLeave);
+
+    // Moves the window's frame to topLeft, pulled whole onto the screen that
+    // holds screenHolder (the main window, for a popup), as far as it fits.
+    void moveFrameKeptOnScreen(QWidget *window, const QPoint &topLeft, QWidget *screenHolder);
+    // Places the window so that its frame fills the work area of its screen,
+    // now and again with each new frame (placeByFrame).
+    void fillWorkArea(QWidget *window);
+    // Sizes the window to show a page tall enough to read on the screen that
+    // holds screenHolder (pageSize).
+    void sizeForPage(QWidget *window, QWidget *screenHolder);
+
     // Keeps a (modal) message box above every window of the program, the
     // stay-on-top ones included, with the focus, for as long as it is shown.
     void keepInFront(QWidget *box);
@@ -122,8 +137,8 @@ private:
         QRect asked;           // the client area asked of the server (native pixels)
         QRect mainFrame;       // the main window's frame then
         QMargins seenFrame;    // the frame the window manager last told of
-        // The size Qt had for a tool window in a state refused to it: until
-        // Qt hears of the size the window manager gives back, every move
+        // The size Qt had for the window maximised or full screen: until Qt
+        // hears of the size the window manager gives back, every placing
         // would ask for that one again.
         QSize maximisedSize;
         Qt::WindowStates stateBeforeGroup;
@@ -146,30 +161,11 @@ private:
     void reviewStatesSoon();
     void reviewStates();
     bool isIconic(const QWidget *window) const;
+    PointerWatch *pointerWatch() const;
 
     QHash<const QObject *, Kept> m_kept;
     QPointer<QWidget> m_main;
     bool m_groupMinimised = false;
     bool m_reviewQueued = false;
-
-public:
-    // What a window that closes when the pointer leaves it does about a
-    // leave of its own or of the control it belongs to, with the pointer as
-    // it is now (PointerWatch::leaveAction); watches its frame when that
-    // is the answer.
-    PointerWatch::LeaveAction pointerLeaving(QWidget *window, bool onOwner, bool closesOnLeave);
-
-    // Moves the window's frame to topLeft, pulled whole onto the screen that
-    // holds screenHolder (the main window, for a popup), as far as it fits.
-    void moveFrameKeptOnScreen(QWidget *window, const QPoint &topLeft, QWidget *screenHolder);
-    // Places the window so that its frame fills the work area of its screen,
-    // now and again with each new frame (placeByFrame).
-    void fillWorkArea(QWidget *window);
-    // Sizes the window to show a page tall enough to read on the screen that
-    // holds screenHolder (pageSize).
-    void sizeForPage(QWidget *window, QWidget *screenHolder);
-
-private:
-    PointerWatch *pointerWatch() const;
     mutable PointerWatch *m_pointerWatch = nullptr;
 };
