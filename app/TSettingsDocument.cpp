@@ -111,13 +111,11 @@ QString TSettingsDocument::DefaultPath(const TMainForm &form)
 
 namespace {
 
-// Above the option windows, which stay on top of the main window.
 void prepare(QFileDialog &dialog, const QString &name)
 {
     dialog.setObjectName(name);
     dialog.setNameFilters({TSettingsDocument::NameFilter(), QStringLiteral("All files (*)")});
     dialog.setDefaultSuffix(TSettingsFile::Suffix());
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
 void reportSaveFailure(const QString &fileName, const QString &reason)

@@ -44,8 +44,6 @@ void TSheetPrinting::Print(TMainForm *form)
     QPrintPreviewDialog preview(&printer, form);
     preview.setObjectName(QStringLiteral("SetupSheetPreview"));
     preview.setWindowTitle(PreviewTitle());
-    // Above the option windows, which stay on top of the main window.
-    preview.setWindowFlag(Qt::WindowStaysOnTopHint);
     // Tall enough to read the page.
     WindowKeeper::instance()->sizeForPage(&preview, form);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
@@ -70,7 +68,6 @@ void TSheetPrinting::ExportPdf(TMainForm *form)
         dialog.setNameFilter(QStringLiteral("PDF documents (*.%1)").arg(TSheetTarget::Suffix()));
         dialog.setRequiredSuffix(TSheetTarget::Suffix());
         dialog.setReplaceQuestion(&replaceQuestion);
-        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
         dialog.selectFile(DefaultPath(*form));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;

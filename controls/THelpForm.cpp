@@ -6,7 +6,7 @@
 #include "WindowKeeper.h"
 
 THelpForm::THelpForm(QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
+    : QWidget(owner, Qt::Window)
 {
     WindowKeeper::instance()->manage(this, WindowKeeper::Role::Support);
 }

@@ -33,12 +33,6 @@ constexpr int DefaultMemoHeight = 58;
 // Client height below the panel: gap, buttons' gap and row, status bar.
 constexpr int BelowPanel = 51;
 
-// A resizable tool window with a small caption bar and a close box only:
-// window managers offer tool windows minimise and maximise buttons unless
-// told otherwise, and a maximised popup would cover the guide for good.
-constexpr Qt::WindowFlags SizeToolWindow = Qt::Tool | Qt::CustomizeWindowHint
-    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
 // The first control inside Panel in the tab order that takes the focus
 // from the keyboard; none when it holds no such control.
 QWidget *firstTabStop(QWidget *Panel)
@@ -54,9 +48,11 @@ QWidget *firstTabStop(QWidget *Panel)
 } // namespace
 
 TPopupForm::TPopupForm(TBoardHighlight *owner)
-    : QWidget(owner, SizeToolWindow | Qt::WindowStaysOnTopHint)
+    : QWidget(owner, Qt::Window)
     , FHighlight(owner)
 {
+    // A sizeable tool window with a small caption and a close box, above
+    // the main window: the keeper gives it what tells the window manager so.
     // A tool window never keeps the application running by itself.
     setAttribute(Qt::WA_QuitOnClose, false);
     WindowKeeper *keeper = WindowKeeper::instance();

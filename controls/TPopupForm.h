@@ -19,11 +19,12 @@ class TRadioPanel;
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(QObject *Sender, TCloseAction &Action)>;
 
-// The small stay-on-top tool window of one set of linked highlight circles.
-// It hosts the option panel of the circles, the option's description and the
-// Previous, Next and Done buttons. The circle it is opened for (Open, from
-// the circle's ShowPopup) is its QObject parent, so the window dies with the circle; the Qt::Tool flag
-// keeps it a top-level window all the same. Closing only hides it.
+// The small tool window of one set of linked highlight circles, above the
+// main window. It hosts the option panel of the circles, the option's
+// description and the Previous, Next and Done buttons. The circle it is
+// opened for (Open, from the circle's ShowPopup) is its QObject parent, so
+// the window dies with the circle; being a window keeps it a top-level
+// window all the same. Closing only hides it.
 class TPopupForm : public QWidget
 {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "WindowKeeper.h"
 
 TTechForm::TTechForm(QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
+    : QWidget(owner, Qt::Window)
 {
     WindowKeeper::instance()->manage(this, WindowKeeper::Role::Support);
 }

@@ -291,7 +291,10 @@ void tst_SupportWindows::windowsAreNamedOwnedAndStayOnTop()
         QCOMPARE(e.form->windowTitle(), e.caption);
         QCOMPARE(e.form->parent(), m_main.data());
         QVERIFY(e.form->isWindow());
-        QVERIFY(e.form->windowFlags() & Qt::WindowStaysOnTopHint);
+        // Above the main window (transient for it as a dialog), not above
+        // other programs.
+        QCOMPARE(e.form->windowType(), Qt::Dialog);
+        QVERIFY(!(e.form->windowFlags() & Qt::WindowStaysOnTopHint));
     }
     for (const char *name : {"HelpLabel", "HelpRich", "StartButton"})
         QVERIFY2(supporter->HelpForm()->findChild<QWidget *>(name), name);

@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "ModalWait.h"
 #include "TApplication.h"
+#include "WindowKeeper.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ private Q_SLOTS:
     void idleTimeWaitsForTheRepaintAFirstPaintAskedFor();
     void unpaintedMainWindowHoldsIdleTimeBackForASecondAtMost();
     void exceptionInTheIdleHandlerIsReported();
-    void messageBoxStaysInFrontOfStayOnTopWindows();
+    void messageBoxStaysInFrontOfProgramWindows();
 };
 
 void tst_TApplication::cleanup()
@@ -213,10 +214,11 @@ void tst_TApplication::exceptionInTheIdleHandlerIsReported()
     QCOMPARE(boxes, QStringList{QStringLiteral("Not enough timers available.")});
 }
 
-// An error box that a stay-on-top window opened over left the program
+// An error box that a window of the program opened over left the program
 // looking frozen: the modal box was hidden and Start did nothing. The box
-// must stay on top and take the focus back when another window opens.
-void tst_TApplication::messageBoxStaysInFrontOfStayOnTopWindows()
+// must take the focus back when another window opens, without staying on
+// top of other programs.
+void tst_TApplication::messageBoxStaysInFrontOfProgramWindows()
 {
     QWidget main;
     main.setWindowTitle(QStringLiteral("Main"));
@@ -224,7 +226,8 @@ void tst_TApplication::messageBoxStaysInFrontOfStayOnTopWindows()
     Application()->setMainForm(&main);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QWidget onTop(&main, Qt::Window | Qt::WindowStaysOnTopHint);
+    QWidget onTop(&main, Qt::Window);
+    WindowKeeper::instance()->manage(&onTop, WindowKeeper::Role::Support);
     onTop.setWindowTitle(QStringLiteral("On top"));
     onTop.resize(300, 200);
 
@@ -244,7 +247,7 @@ void tst_TApplication::messageBoxStaysInFrontOfStayOnTopWindows()
                                                  MB_OK | MB_ICONEXCLAMATION);
     QVERIFY2(answer.failure().isEmpty(), qPrintable(answer.failure()));
     QCOMPARE(result, int(IDOK));
-    QVERIFY(boxStaysOnTop);
+    QVERIFY(!boxStaysOnTop);
     QVERIFY(boxActiveAfterOnTopOpened);
 }
 

@@ -169,7 +169,9 @@ void tst_TPopupForm::clockPanelGivesDesignedClientLayout()
     QVERIFY(popup->StatusMemo->isReadOnly());
     QCOMPARE(popup->StatusMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(popup->StatusMemo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
+    // Above the main window (a tool window is transient for it), not above
+    // other programs: a popup covered the browser the user switched to.
+    QVERIFY(!(popup->windowFlags() & Qt::WindowStaysOnTopHint));
     QCOMPARE(popup->windowType(), Qt::Tool);
     // A caption bar with a close box and nothing else: a popup maximised
     // from a window manager's button covered the whole guide.

@@ -26,10 +26,10 @@ struct ProgramWindows
     {
         main.setWindowTitle(QStringLiteral("Main"));
         main.setGeometry(60, 80, 500, 400);
-        tool = new QWidget(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+        tool = new QWidget(&main, Qt::Window);
         tool->setWindowTitle(QStringLiteral("Tool"));
         tool->setGeometry(700, 200, 200, 150);
-        support = new QWidget(&main, Qt::Window | Qt::WindowStaysOnTopHint);
+        support = new QWidget(&main, Qt::Window);
         support->setWindowTitle(QStringLiteral("Support"));
         support->setGeometry(700, 500, 200, 150);
         Application()->setMainForm(&main);
@@ -143,8 +143,8 @@ void tst_WindowKeeper::toolWindowComesBackFromMaximisedOrFullScreen()
     QVERIFY(!w.main.isMinimized() && w.main.isVisible());
 }
 
-// Without a parent (so that it stays above the stay-on-top windows) a box
-// was centred on the screen, partly outside the main window.
+// Without a parent (so that it stays above the option and support windows)
+// a box was centred on the screen, partly outside the main window.
 void tst_WindowKeeper::messageBoxIsCentredOverMainWindowWithFocus()
 {
     QWidget main;
@@ -153,7 +153,8 @@ void tst_WindowKeeper::messageBoxIsCentredOverMainWindowWithFocus()
     Application()->setMainForm(&main);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QWidget onTop(&main, Qt::Window | Qt::WindowStaysOnTopHint);
+    QWidget onTop(&main, Qt::Window);
+    WindowKeeper::instance()->manage(&onTop, WindowKeeper::Role::Support);
     onTop.setGeometry(100, 100, 300, 200);
     onTop.show();
     QVERIFY(QTest::qWaitForWindowExposed(&onTop));

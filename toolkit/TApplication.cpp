@@ -220,8 +220,8 @@ int TApplication::messageBox(const QString &text, const QString &caption, unsign
 
     // No parent: under X11 the box is then a transient of the whole
     // program, which window managers keep above all its windows, the
-    // stay-on-top ones included; a transient of the main window only stays
-    // above that one.
+    // option and support windows (transients of the main window) included;
+    // a transient of the main window would only stay above that one.
     ProgramMessageBox box;
     // Messages quote names and driver figures: shown as written, never as markup.
     box.setTextFormat(Qt::PlainText);
@@ -248,10 +248,9 @@ int TApplication::messageBox(const QString &text, const QString &caption, unsign
     }
     const int defaultIndex = (flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
     box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(defaultIndex)));
-    // Modal: a box hidden behind one of our stay-on-top windows would leave
-    // the program looking frozen. So every box stays on top itself, and comes
-    // back to the front with the focus whenever another window opens.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Modal: a box hidden behind another of the program's windows would
+    // leave the program looking frozen. So every box comes back to the
+    // front with the focus whenever another window opens.
     WindowKeeper::instance()->keepInFront(&box);
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());

@@ -18,6 +18,7 @@
 #include "KeeperLog.h"
 #include "PointerWatch.h"
 #include "ScreenFit.h"
+#include "WindowKind.h"
 #include "XServerQuery.h"
 
 // Off unless QT_LOGGING_RULES turns it on ("settings.windowkeeper.debug=true").
@@ -166,6 +167,7 @@ void WindowKeeper::manage(QWidget *window, Role role)
     }
     if (!window)
         return;
+    WindowKind::apply(window, role);
     Kept &k = keep(window);
     k.role = role;
     k.managed = true;

@@ -94,7 +94,8 @@ public:
     void sizeForPage(QWidget *window, QWidget *screenHolder);
 
     // Keeps a (modal) message box above every window of the program, the
-    // stay-on-top ones included, with the focus, for as long as it is shown.
+    // option and support windows included, with the focus, for as long as
+    // it is shown.
     void keepInFront(QWidget *box);
 
 Q_SIGNALS:

@@ -141,6 +141,29 @@ void XServerQuery::requestClientArea(const QWidget *window, const QRect &area)
     xcb_flush(c);
 }
 
+void XServerQuery::setWindowType(const QWidget *window, const QByteArrayList &types)
+{
+    xcb_connection_t *c = connection();
+    const xcb_window_t w = nativeWindow(window);
+    if (!c || w == XCB_WINDOW_NONE || types.isEmpty())
+        return;
+    QByteArrayList names{QByteArrayLiteral("_NET_WM_WINDOW_TYPE")};
+    for (const QByteArray &type : types)
+        names << "_NET_WM_WINDOW_TYPE_" + type;
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const QByteArray &name : names)
+        cookies.push_back(xcb_intern_atom(c, false, std::uint16_t(name.size()), name.constData()));
+    std::vector<xcb_atom_t> atoms;
+    for (const xcb_intern_atom_cookie_t &cookie : cookies) {
+        auto r = reply(xcb_intern_atom_reply(c, cookie, nullptr));
+        if (!r)
+            return;
+        atoms.push_back(r->atom);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms.front(), XCB_ATOM_ATOM, 32,
+                        std::uint32_t(atoms.size() - 1), atoms.data() + 1);
+}
+
 std::optional<QMargins> XServerQuery::frameExtents(const QWidget *window)
 {
     const auto values = cardinals(window, atom(Atom::FrameExtents), XCB_ATOM_CARDINAL);
@@ -226,6 +249,7 @@ std::uint32_t XServerQuery::atom(Atom) { return 0; }
 std::optional<XServerQuery::Pointer> XServerQuery::pointer() { return std::nullopt; }
 std::optional<QRect> XServerQuery::clientArea(const QWidget *) { return std::nullopt; }
 void XServerQuery::requestClientArea(const QWidget *, const QRect &) {}
+void XServerQuery::setWindowType(const QWidget *, const QByteArrayList &) {}
 std::optional<QMargins> XServerQuery::frameExtents(const QWidget *) { return std::nullopt; }
 bool XServerQuery::mapped(const QWidget *) { return false; }
 bool XServerQuery::iconic(const QWidget *) { return false; }

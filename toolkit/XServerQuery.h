@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -56,6 +57,12 @@ public:
     // maximised, full screen or hidden (_NET_WM_STATE). Qt's own idea of a
     // state it has asked for runs ahead of the window manager's.
     static bool normalState(const QWidget *window);
+
+    // Writes the window's _NET_WM_WINDOW_TYPE: the types named (TOOLBAR,
+    // UTILITY...), most wanted first. Only a window that has its native
+    // window; window managers read it when they take the window on, as it
+    // maps.
+    static void setWindowType(const QWidget *window, const QByteArrayList &types);
 
     // A property change the server reports in a native event, if it is one.
     struct PropertyChange
