@@ -36,7 +36,8 @@ void tst_WindowKind::flags_data()
         << R::Tool << Qt::WindowFlags(Qt::WindowMaximizeButtonHint) << false;
     QTest::newRow("tool window has no minimise button")
         << R::Tool << Qt::WindowFlags(Qt::WindowMinimizeButtonHint) << false;
-    // Without it Qt adds the buttons a window has by default.
+    // Without it some of Qt's platforms give the window a window's default
+    // buttons besides the ones named.
     QTest::newRow("tool window's buttons are its own")
         << R::Tool << Qt::WindowFlags(Qt::CustomizeWindowHint) << true;
     // A caption bar with a close box, small as a tool window's; transient
