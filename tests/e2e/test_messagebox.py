@@ -1,4 +1,4 @@
-"""A message box stands above every stay-on-top window of the program and
+"""A message box stands above every other window of the program and
 has the focus: the program built with a damaged photograph reports it in a
 box, and the instructions window that opens by itself a moment later must
 not hide that box. Enter then answers the box."""

@@ -174,8 +174,8 @@ FRONT = [about_box, file_dialog, print_preview]
 
 @pytest.mark.parametrize("open_window", FRONT, ids=[f.__name__ for f in FRONT])
 def test_in_front_of_option_window(start_app, tmp_path, open_window):
-    """A box or dialog, stay-on-top no more than the option windows, comes
-    up above an open one, with the keyboard."""
+    """A box or dialog, no more above other programs than the option
+    windows, comes up above an open one, with the keyboard."""
     home = tmp_path / "home"
     (home / "Documents").mkdir(parents=True)
     app = start_app(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"))

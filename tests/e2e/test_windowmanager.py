@@ -171,8 +171,8 @@ def test_minimise_with_popup_open(app, opened):
 
 def test_messagebox_centred_over_main(ready, layout, keep_shot):
     """A message box (here: About) is centred over the un-maximised main
-    window, frame for frame, and stands above the program's stay-on-top
-    popup with the focus."""
+    window, frame for frame, and stands above the program's option window
+    with the focus."""
     app = ready
     x = app.x
     app.user.unmaximise()
