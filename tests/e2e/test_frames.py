@@ -200,27 +200,23 @@ def test_popup_refuses_maximised(ready, layout, keep_shot):
            10, seen=lambda: "state %s, frame %s" % (x.net_wm_state(popup), x.frame_rect(popup)))
 
 
-def test_popup_minimised_minimises_the_program(ready, layout, keep_shot):
-    # openbox iconifies a window together with the window it is transient
-    # for, just as when the main window is minimised: the program keeps the
-    # group together, and activating the main window brings both back.
+def test_popup_not_minimised_alone(ready, layout):
+    """Asked to minimise a popup alone, as a task bar or pager may, the
+    window manager refuses: a popup offers no minimise (it goes with the
+    main window, test_windowmanager). openbox used to iconify it together
+    with the main window it is transient for."""
     x = ready.x
     main = ready.main
     popup, frame = pinned_clock(ready, layout)
     assert x.viewable(popup), "the pinned popup closed"
-    states = x.spy(popup, "_NET_WM_STATE")
     x.minimise(popup)
-    x.wait("the window manager minimising the popup", lambda: states, 10)
-    x.wait("the main window minimised with it",
-           lambda: not x.viewable(main) and "HIDDEN" in x.net_wm_state(main), 10)
+    # Once the window manager has answered the next request, it has handled
+    # this one; once the program has answered, it has done its part.
+    x.wm_sync()
     x.ping(main)
-    assert not x.viewable(popup), "the popup came back alone: %s" % x.net_wm_state(popup)
-    x.request_activate(main)
-    x.wait("the main window back", lambda: x.viewable(main)
-           and "HIDDEN" not in x.net_wm_state(main)
-           and "MAXIMIZED_VERT" in x.net_wm_state(main), 10)
-    x.wait("the popup back with it, in its frame %s" % frame,
-           lambda: back_to_normal(x, popup, frame), 10,
-           seen=lambda: "viewable %s, state %s, frame %s" % (
-               x.viewable(popup), x.net_wm_state(popup), x.frame_rect(popup)))
-    keep_shot("frames-after-minimise")
+    normal = 1
+    assert back_to_normal(x, popup, frame) and x.icccm_state(popup) == normal, \
+        "the popup was minimised: WM_STATE %s, state %s" % (x.icccm_state(popup),
+                                                           sorted(x.net_wm_state(popup)))
+    assert x.viewable(main) and x.icccm_state(main) == normal \
+        and "HIDDEN" not in x.net_wm_state(main), "the main window was minimised"
