@@ -109,6 +109,8 @@ std::optional<QRect> XServerQuery::clientArea(const QWidget *window)
     return w && !w->client.isEmpty() ? std::optional<QRect>(w->client) : std::nullopt;
 }
 
+void XServerQuery::setWindowType(const QWidget *, const QByteArrayList &) {}
+
 void XServerQuery::requestClientArea(const QWidget *, const QRect &area)
 {
     XServerSeam::requests() << area;
