@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "TMainForm.h"
 #include "TSettingsDocument.h"
 #include "TSheetTarget.h"
+#include "WindowIconPixels.h"
 
 namespace {
 
@@ -118,8 +121,12 @@ int main(int argc, char *argv[])
     QIcon icon;
     // The window icon carries the small sizes a task bar shows; menus and
     // launchers take the large ones from the installed icon theme.
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    for (int i = 0; i < windowIconPixelsCount; ++i) {
+        const WindowIconPixels &pixels = windowIconPixels[i];
+        icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar *>(pixels.argb),
+                                                 pixels.size, pixels.size,
+                                                 QImage::Format_ARGB32_Premultiplied)));
+    }
     QApplication::setWindowIcon(icon);
     installFontSubstitutes();
     installDefaultFormFont();

@@ -10,9 +10,8 @@ target_link_libraries(bare_window PRIVATE toolkit)
 # sources plus a bench-only part that ends it once its window is complete
 # (FirstPaintExit.cpp). The installed program carries no such hook.
 add_executable(settings_bench ${PROJECT_SOURCE_DIR}/app/main.cpp
-               ${CMAKE_CURRENT_LIST_DIR}/FirstPaintExit.cpp
-               ${PROJECT_SOURCE_DIR}/packaging/icons.qrc)
-target_link_libraries(settings_bench PRIVATE appcore)
+               ${CMAKE_CURRENT_LIST_DIR}/FirstPaintExit.cpp)
+target_link_libraries(settings_bench PRIVATE appcore windowicon)
 # The check that the installed program reads no variable of ours must see
 # the hook in this copy, or it could not fail.
 if(SETTINGS_BUILD_TESTS)

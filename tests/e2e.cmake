@@ -97,5 +97,5 @@ add_custom_command(OUTPUT ${DAMAGED_DIR}/qrc_photo.cpp
   DEPENDS ${PROJECT_SOURCE_DIR}/app/card.jpg ${DAMAGED_DIR}/photo.qrc
   VERBATIM)
 add_executable(Settings_damaged_photo ${PROJECT_SOURCE_DIR}/app/main.cpp
-  ${PROJECT_SOURCE_DIR}/packaging/icons.qrc ${DAMAGED_DIR}/qrc_photo.cpp)
-target_link_libraries(Settings_damaged_photo PRIVATE appcore)
+  ${DAMAGED_DIR}/qrc_photo.cpp)
+target_link_libraries(Settings_damaged_photo PRIVATE appcore windowicon)
