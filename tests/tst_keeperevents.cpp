@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(XServerSeam::Property)
 namespace {
 
 const QMargins Frame(2, 24, 2, 4);
-const QPoint PopupOffset(50, 60);
+const QPoint PopupOffset(250, 200);
 
 // Posted work (the keeper reads the server after Qt has read the event)
 // done, and nothing else.
@@ -57,9 +57,11 @@ struct Program
     }
     ~Program() { WindowKeeper::instance()->manage(nullptr, WindowKeeper::Role::Main); }
 
+    // Beside the main window's bottom-right corner, as a circle's popup
+    // goes with the photograph the main window centres.
     QRect placeOfPopup() const
     {
-        return QRect(main.geometry().topLeft() + PopupOffset, QSize(200, 150));
+        return QRect(main.geometry().bottomRight() - PopupOffset, QSize(200, 150));
     }
 
     // Shown, framed and mapped where the window manager first puts it, and
@@ -94,6 +96,8 @@ private slots:
     void placedOnceFramedAndMapped();
     void userMoveIsKept_data();
     void userMoveIsKept();
+    void popupFollowsMainWindow_data();
+    void popupFollowsMainWindow();
     void unmaximisedWindowComesBackWhereItStood_data();
     void unmaximisedWindowComesBackWhereItStood();
     void placingAsksServerWhatQtTakesAsDone_data();
@@ -195,6 +199,41 @@ void tst_KeeperEvents::userMoveIsKept()
 
     program.moveMain(QPoint(-30, -20));
     QCOMPARE(popup->geometry(), kept ? userPlace : program.placeOfPopup());
+}
+
+// An open popup goes with the main window whenever it moves, changes size
+// or gets another frame (openbox drops the borders of a maximised window
+// after its resize): it used to stay where it was, far from its circle.
+void tst_KeeperEvents::popupFollowsMainWindow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("moved") << "moved";
+    QTest::newRow("resized") << "resized";
+    QTest::newRow("new frame") << "new frame";
+}
+
+void tst_KeeperEvents::popupFollowsMainWindow()
+{
+    QFETCH(QString, change);
+    Program program;
+    QVERIFY(program.showPopup());
+    QWidget *popup = program.popup;
+    XServerSeam::configured(popup, popup->geometry().topLeft());
+    const int placedBefore = program.placed.count();
+
+    if (change == QLatin1String("moved")) {
+        program.moveMain(QPoint(-30, -20));
+    } else if (change == QLatin1String("resized")) {
+        program.main.resize(program.main.size() + QSize(40, 30));
+        serverFollows(&program.main);
+        settle();
+    } else {
+        XServerSeam::window(&program.main).frame = QMargins(0, 19, 0, 0);
+        XServerSeam::propertyChanged(&program.main, Property::FrameExtents);
+        settle();
+    }
+    QCOMPARE(program.placed.count(), placedBefore + 1);
+    QCOMPARE(popup->geometry(), program.placeOfPopup());
 }
 
 // Out of a maximised state a window placed by rule is placed by it again,

@@ -446,8 +446,6 @@ bool WindowKeeper::eventFilter(QObject *watched, QEvent *event)
         step(*k, KeptEvent::StateChanged, facts);
         if (k->managed)
             reviewStatesSoon();
-        if (window == m_main)
-            mainWindowMoved();
         break;
     }
     default:
