@@ -100,6 +100,7 @@ private slots:
     void popupFollowsMainWindow();
     void unmaximisedWindowComesBackWhereItStood_data();
     void unmaximisedWindowComesBackWhereItStood();
+    void placingWaitsOutTheMaximisedSize();
     void placingAsksServerWhatQtTakesAsDone_data();
     void placingAsksServerWhatQtTakesAsDone();
     void groupMinimisedAndRestored();
@@ -278,6 +279,38 @@ void tst_KeeperEvents::unmaximisedWindowComesBackWhereItStood()
     settle();
     QCOMPARE(placed.count(), placedAgain ? 2 : 1);
     QCOMPARE(window.geometry(), byUser.isValid() ? byUser : rule);
+}
+
+// Qt hears that a window left its maximised state before it hears of the
+// size the window manager gives back: placed then, the window asked for the
+// maximised size in its normal state and stayed that big.
+void tst_KeeperEvents::placingWaitsOutTheMaximisedSize()
+{
+    XServerSeam::reset();
+    WindowKeeper *keeper = WindowKeeper::instance();
+    QSignalSpy placed(keeper, &WindowKeeper::placed);
+    QWidget window;
+    window.resize(500, 380);
+    keeper->placeByFrame(&window, [&] { window.move(100, 100); });
+    window.show();
+    serverFollows(&window);
+    XServerSeam::mapped(&window);
+    settle();
+    QCOMPARE(placed.count(), 1);
+
+    XServerSeam::window(&window).normal = false;
+    window.setWindowState(Qt::WindowMaximized);
+    settle();
+    const QSize maximised = window.size();
+    QVERIFY(maximised != QSize(500, 380));
+
+    XServerSeam::window(&window).normal = true;
+    window.setWindowState(Qt::WindowNoState);
+    QCOMPARE(window.size(), maximised); // the restored size is still on its way
+    QCOMPARE(placed.count(), 1);
+    settle();
+    QCOMPARE(window.size(), QSize(500, 380));
+    QCOMPARE(placed.count(), 2);
 }
 
 // Qt asks the server only for what differs from its own idea of the window,

@@ -59,6 +59,8 @@ private slots:
     void toolWindowComesBackFromMaximisedOrFullScreen_data();
     void toolWindowComesBackFromMaximisedOrFullScreen();
     void messageBoxIsCentredOverMainWindowWithFocus();
+    void userPlaceToldByQtWithoutWindowServer_data();
+    void userPlaceToldByQtWithoutWindowServer();
     void windowComesBackFromMaximisedWhereItStood_data();
     void windowComesBackFromMaximisedWhereItStood();
     void frameChangedWhilePlacingPlacesWindowAgain();
@@ -240,6 +242,47 @@ void tst_WindowKeeper::windowComesBackFromMaximisedWhereItStood()
     window.setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(XServerQuery::normalState(&window));
     QTRY_COMPARE(serverFrame(), expected);
+}
+
+// Where no window server can be asked (offscreen, other platforms), Qt's
+// geometry tells whether the user moved or sized a window placed by rule:
+// such a window is not placed by rule again out of a maximised state.
+void tst_WindowKeeper::userPlaceToldByQtWithoutWindowServer_data()
+{
+    QTest::addColumn<QPoint>("moveBy");
+    QTest::addColumn<QSize>("sizeTo");
+    QTest::addColumn<int>("placedAgain");
+    QTest::newRow("placed") << QPoint() << QSize() << 1;
+    QTest::newRow("moved") << QPoint(40, 30) << QSize() << 0;
+    QTest::newRow("sized") << QPoint() << QSize(360, 280) << 0;
+}
+
+void tst_WindowKeeper::userPlaceToldByQtWithoutWindowServer()
+{
+    if (XServerQuery::available())
+        QSKIP("the X server's word counts there");
+    QFETCH(QPoint, moveBy);
+    QFETCH(QSize, sizeTo);
+    QFETCH(int, placedAgain);
+    WindowKeeper *keeper = WindowKeeper::instance();
+    QWidget window;
+    window.resize(400, 300);
+    keeper->placeByFrame(&window, [&window] { window.move(100, 120); });
+    window.show();
+    QVERIFY(waitPlaced(&window));
+    if (!moveBy.isNull())
+        window.move(window.pos() + moveBy);
+    if (sizeTo.isValid())
+        window.resize(sizeTo);
+    const QRect normal = window.geometry();
+
+    QSignalSpy placed(keeper, &WindowKeeper::placed);
+    window.setWindowState(Qt::WindowMaximized);
+    QTRY_VERIFY(window.geometry() != normal);
+    window.setWindowState(Qt::WindowNoState);
+    QTRY_COMPARE(window.size(), normal.size());
+    QCoreApplication::processEvents();
+    QCOMPARE(placed.count(), placedAgain);
 }
 
 // openbox gives an un-maximised window its borders back just after its
