@@ -37,7 +37,7 @@ enum class KeptEvent {
     FrameNews,       // news from the server: the frame, a map, a state property
     StateAnswered,   // the window manager changed the window's state properties
     Configured,      // the window manager said where it put the client area
-    MainWindowMoved, // the main window moved, changed size or state
+    MainWindowMoved, // the main window moved, changed size or frame
     Review,          // the program's windows' states are looked over
     GroupMinimised,  // the main window went to the task bar
     GroupRestored,   // and came back
@@ -60,7 +60,8 @@ struct KeptFacts
     // The window still has the size it had maximised or full screen, which
     // Qt has not yet given back: a placing would ask for that size again.
     bool maximisedSize = false;
-    // Qt or the server has the window maximised or full screen.
+    // The window is maximised or full screen: by the server's word where
+    // there is a server to ask, else by Qt's.
     bool maximisedState = false;
     // Qt has the window out of its normal state.
     bool notNormal = false;
