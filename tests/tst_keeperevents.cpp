@@ -100,6 +100,7 @@ private slots:
     void popupFollowsMainWindow();
     void unmaximisedWindowComesBackWhereItStood_data();
     void unmaximisedWindowComesBackWhereItStood();
+    void placingGivenWhilePlacingRunsAfterIt();
     void placingWaitsOutTheMaximisedSize();
     void placingAsksServerWhatQtTakesAsDone_data();
     void placingAsksServerWhatQtTakesAsDone();
@@ -279,6 +280,41 @@ void tst_KeeperEvents::unmaximisedWindowComesBackWhereItStood()
     settle();
     QCOMPARE(placed.count(), placedAgain ? 2 : 1);
     QCOMPARE(window.geometry(), byUser.isValid() ? byUser : rule);
+}
+
+// A message box lays itself out again when it changes size and asks to be
+// centred by its new size; when that happened within the keeper's own
+// placing of it, the new placing was lost and the box stood where a box of
+// its first size would have been centred.
+void tst_KeeperEvents::placingGivenWhilePlacingRunsAfterIt()
+{
+    XServerSeam::reset();
+    WindowKeeper *keeper = WindowKeeper::instance();
+    QWidget window;
+    window.resize(640, 480);
+    const QPoint centre(400, 300);
+    const auto centred = [&window, centre] {
+        window.move(centre - QPoint(window.width() / 2, window.height() / 2));
+    };
+    bool laidOut = false;
+    keeper->placeByFrame(&window, centred);
+    window.show();
+    serverFollows(&window);
+    // Its placing with the real frame moves it; the move makes it lay
+    // itself out at another size, which asks for a placing of its own.
+    keeper->placeByFrame(&window, [&] {
+        centred();
+        if (!laidOut) {
+            laidOut = true;
+            window.resize(300, 120);
+            keeper->placeByFrame(&window, centred);
+        }
+    });
+    XServerSeam::mapped(&window);
+    settle();
+    QVERIFY(laidOut);
+    QCOMPARE(window.size(), QSize(300, 120));
+    QCOMPARE(window.pos(), centre - QPoint(150, 60));
 }
 
 // Qt hears that a window left its maximised state before it hears of the

@@ -213,6 +213,21 @@ void WindowKeeper::placeByFrame(QWidget *window, std::function<void()> place,
                                 bool followMainWindow)
 {
     Kept &k = keep(window);
+    // Given from within the window's own placing (a window that lays itself
+    // out again when it is moved, and asks to be placed by its new size):
+    // the running placing is not replaced under its feet, and the new one
+    // runs once it is done.
+    if (k.placing) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, window = QPointer<QWidget>(window), place = std::move(place),
+             followMainWindow]() mutable {
+                if (window)
+                    placeByFrame(window, std::move(place), followMainWindow);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     k.place = std::move(place);
     k.followMainWindow = followMainWindow;
     step(k, KeptEvent::PlacingGiven);
