@@ -29,6 +29,7 @@ KeptFacts facts(const char *names)
         {"placedByRule", &KeptFacts::placedByRule},
         {"follows", &KeptFacts::follows},
         {"tool", &KeptFacts::tool},
+        {"main", &KeptFacts::main},
         {"visible", &KeptFacts::visible},
         {"ready", &KeptFacts::readyToPlace},
         {"frameChanged", &KeptFacts::frameChanged},
@@ -138,6 +139,10 @@ void tst_KeeperRules::step_data()
         S::Placed, U, A::RecordMaximisedSize);
     row("free window maximised", S::Unplaced, U, E::Resized, "maximisedState", S::Unplaced, U,
         none);
+    // The main window's placing gives it its size: waiting for Qt to hear
+    // of the restored one only let a user's move come before the placing.
+    row("main window maximised", S::Placed, U, E::Resized, "placedByRule main maximisedState",
+        S::Placed, U, none);
     row("tool window resized", S::Placed, U, E::Resized, "tool", S::Placed, U, none);
 
     // Out of a maximised state. The window manager's restore may be a place

@@ -236,9 +236,12 @@ void tst_WindowKeeper::windowComesBackFromMaximisedWhereItStood()
         expected = serverFrame();
     }
 
+    // Maximised as a user sees it: the window manager's state and size have
+    // both reached the program before the user can un-maximise it.
+    const QSize normalSize = window.size();
     window.setWindowState(Qt::WindowMaximized);
     QTRY_VERIFY(!XServerQuery::normalState(&window));
-    QTRY_VERIFY(window.windowState() & Qt::WindowMaximized);
+    QTRY_VERIFY(window.size() != normalSize);
     window.setWindowState(Qt::WindowNoState);
     QTRY_VERIFY(XServerQuery::normalState(&window));
     QTRY_COMPARE(serverFrame(), expected);

@@ -47,7 +47,10 @@ KeptStep KeeperRules::step(KeptState state, KeptState resume, KeptEvent event,
         // the maximised size (of a tool window, the size of a state refused
         // to it) in the normal state. And Qt may take that size before the
         // state, which the server has already.
-        if (event == KeptEvent::Resized && (f.tool || f.placedByRule) && f.maximisedState) {
+        // The main window's placing gives it its size as well, and goes
+        // ahead at once.
+        if (event == KeptEvent::Resized && (f.tool || (f.placedByRule && !f.main))
+            && f.maximisedState) {
             s.actions |= KeptAction::RecordMaximisedSize;
             s.rule = "resized into a maximised state";
         }

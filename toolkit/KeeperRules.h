@@ -51,6 +51,7 @@ struct KeptFacts
     bool placedByRule = false; // the window has a placing
     bool follows = false;      // its placing follows the main window
     bool tool = false;         // a tool window: never maximised or minimised on its own
+    bool main = false;         // the main window, whose placing gives it its size too
     bool visible = false;
     // Shown, in its normal state on both sides, its real frame reported and
     // mapped: a placing now goes by the frame it will have.

@@ -299,6 +299,7 @@ KeptFacts WindowKeeper::factsOf(const Kept &k) const
     f.placedByRule = bool(k.place);
     f.follows = k.followMainWindow;
     f.tool = k.role == Role::Tool;
+    f.main = k.window == m_main;
     f.visible = window->isVisible();
     f.notNormal = !qtNormal;
     f.serverAnswers = x;
