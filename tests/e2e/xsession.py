@@ -398,12 +398,17 @@ class XClient:
         program queues while it reads the first it asks for before it reads
         the second; the window manager, asked next, has then handled it."""
         deadline = time.monotonic() + (timeout or TIMEOUT)
+        quiet = 0
         while True:
             seen = self._configures
             for _ in range(2):
                 self.ping(wid, max(deadline - time.monotonic(), 0.1))
             self.wm_sync(max(deadline - time.monotonic(), 0.1))
-            if self._configures == seen:
+            # Qt answers a ping as it reads it, and hands the window events
+            # read with it to the program only afterwards: what the program
+            # asks in answer to those may come a round later.
+            quiet = quiet + 1 if self._configures == seen else 0
+            if quiet == 2:
                 return
             if time.monotonic() >= deadline:
                 raise WaitTimeout("timed out waiting for the windows to settle")
