@@ -167,6 +167,11 @@ KeptStep KeeperRules::step(KeptState state, KeptState resume, KeptEvent event,
     return s;
 }
 
+KeptState KeeperRules::placeState(KeptState state, KeptState resume)
+{
+    return putAside(state) ? resume : state;
+}
+
 const char *KeeperRules::name(KeptState state)
 {
     switch (state) {

@@ -111,6 +111,9 @@ class KeeperRules
 public:
     static KeptStep step(KeptState state, KeptState resume, KeptEvent event,
                          const KeptFacts &facts);
+    // The state a window's place is in: the state itself, or the one it
+    // comes back to while it is put aside.
+    static KeptState placeState(KeptState state, KeptState resume);
     static const char *name(KeptState state);
     static const char *name(KeptEvent event);
 };

@@ -238,11 +238,7 @@ bool WindowKeeper::isPlaced(const QWidget *window) const
     const Kept *k = kept(window);
     if (!k || !k->place)
         return false;
-    const KeptState state =
-        k->state == KeptState::WithGroup || k->state == KeptState::Refusing
-                || k->state == KeptState::Refused
-            ? k->resume
-            : k->state;
+    const KeptState state = KeeperRules::placeState(k->state, k->resume);
     return state == KeptState::Confirming || state == KeptState::Placed
            || state == KeptState::UserPlaced;
 }
