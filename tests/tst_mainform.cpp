@@ -1108,14 +1108,18 @@ void tst_MainForm::helpCommandOnVisibleWindowLeavesItAlone()
     window->installEventFilter(&counter);
 
     command->trigger();
+    // An activation asked of a window manager is granted a round trip later.
+    WindowManagerProbe windowManager;
+    QVERIFY(windowManager.roundTrip());
     QCoreApplication::processEvents();
     window->removeEventFilter(&counter);
     QCOMPARE(shows, 0);
     QVERIFY(window->isVisible());
     QCOMPARE(window->geometry(), moved);
-    // The command must not pull its window in front. (A window manager may
-    // hand the focus among our other windows on its own; that is not this
-    // command's doing.)
+    // The command must not pull its window in front: the focus stays with
+    // the main window.
+    if (windowManager.usable())
+        QCOMPARE(windowManager.inputFocus(), xcb_window_t(form->winId()));
     QVERIFY(QApplication::activeWindow() != window);
 }
 
