@@ -9,6 +9,7 @@
 #include "WindowPlacement.h"
 #include "HighlightFixture.h"
 #include "WindowFocus.h"
+#include "PointerWatch.h"
 #include "TApplication.h"
 #include "WindowKeeper.h"
 #include "XServerQuery.h"
@@ -111,6 +112,14 @@ QPoint awayFrom(QWidget *window)
         if (screen.contains(p))
             return p;
     return screen.center();
+}
+
+// Whether the keeper's pointer watch (a child it makes on first need) is
+// watching the window's frame.
+bool watchingPointer(const QWidget *window)
+{
+    const auto *watch = WindowKeeper::instance()->findChild<PointerWatch *>();
+    return watch && watch->isWatchingPointer(window);
 }
 
 } // namespace
@@ -666,7 +675,6 @@ void tst_TPopupForm::heldPopupFollowsDragByItsCaptionAndClosesAfterwards()
     TPopupForm *popup = open(f.clock);
     QVERIFY(popup);
     QVERIFY(waitPlaced(popup));
-    WindowKeeper *keeper = WindowKeeper::instance();
 
     // Held: the pointer went from the circle into the popup, then up onto
     // its caption bar.
@@ -676,7 +684,7 @@ void tst_TPopupForm::heldPopupFollowsDragByItsCaptionAndClosesAfterwards()
     QVERIFY(popup->FCloseOnLeave);
     const QRect first = popup->geometry();
     QVERIFY(pointerTo(captionPoint(popup)));
-    QTRY_VERIFY(keeper->isWatchingPointer(popup));
+    QTRY_VERIFY(watchingPointer(popup));
 
     auto letGo = qScopeGuard([] { xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); });
     QVERIFY(dragByCaption(popup, QPoint(-240, 0), false));
@@ -692,7 +700,7 @@ void tst_TPopupForm::heldPopupFollowsDragByItsCaptionAndClosesAfterwards()
     const auto moved = XServerQuery::clientArea(popup);
     QVERIFY(moved);
     QVERIFY(pointerTo(moved->center()));
-    QTRY_VERIFY(!keeper->isWatchingPointer(popup));
+    QTRY_VERIFY(!watchingPointer(popup));
     QVERIFY(popup->isVisible());
     QVERIFY(popup->FCloseOnLeave);
 
@@ -752,19 +760,18 @@ void tst_TPopupForm::circleLeaveHeardLateWithButtonHeld()
     TPopupForm *popup = open(circle);
     QVERIFY(popup);
     QVERIFY(waitPlaced(popup));
-    WindowKeeper *keeper = WindowKeeper::instance();
 
     const QPoint target = onLinkedCircle ? f.proto1->mapToGlobal(f.proto1->rect().center())
                                          : awayFrom(popup);
     QVERIFY(pointerTo(target));
     auto letGo = qScopeGuard([] { xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); });
     QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    QTRY_VERIFY(keeper->mouseButtonHeld());
+    QTRY_VERIFY(PointerWatch::mouseButtonHeld());
     TMessage leave{CM_MOUSELEAVE, 0, 0, 0};
     circle->CMMouseLeave(leave);
     QCOMPARE(popup->isVisible(), !onLinkedCircle);
     QCOMPARE(popup->FCloseOnLeave, !onLinkedCircle);
-    QCOMPARE(keeper->isWatchingPointer(popup), !onLinkedCircle);
+    QCOMPARE(watchingPointer(popup), !onLinkedCircle);
 
     letGo.dismiss();
     QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));

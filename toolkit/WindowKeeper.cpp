@@ -565,35 +565,14 @@ void WindowKeeper::keepInFront(QWidget *box)
 // ---------------------------------------------------------------------------
 // The pointer on a frame
 
-PointerWatch *WindowKeeper::pointerWatch() const
+PointerWatch *WindowKeeper::pointerWatch()
 {
     if (!m_pointerWatch) {
-        auto *self = const_cast<WindowKeeper *>(this);
-        m_pointerWatch = new PointerWatch(self);
-        connect(m_pointerWatch, &PointerWatch::pointerLeftFrame, self,
+        m_pointerWatch = new PointerWatch(this);
+        connect(m_pointerWatch, &PointerWatch::pointerLeftFrame, this,
                 &WindowKeeper::pointerLeftFrame);
     }
     return m_pointerWatch;
-}
-
-WindowKeeper::PointerPlace WindowKeeper::pointerPlace(const QWidget *window) const
-{
-    return PointerWatch::pointerPlace(window);
-}
-
-bool WindowKeeper::mouseButtonHeld() const
-{
-    return PointerWatch::mouseButtonHeld();
-}
-
-void WindowKeeper::watchPointerLeaving(QWidget *window)
-{
-    pointerWatch()->watchPointerLeaving(window);
-}
-
-bool WindowKeeper::isWatchingPointer(const QWidget *window) const
-{
-    return pointerWatch()->isWatchingPointer(window);
 }
 
 PointerWatch::LeaveAction WindowKeeper::pointerLeaving(QWidget *window, bool onOwner,

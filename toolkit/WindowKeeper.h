@@ -70,13 +70,6 @@ public:
     // window managers do not always do for tool windows by themselves.
     static void bringToFront(QWidget *window);
 
-    // The pointer on the program's windows: see PointerWatch.
-    using PointerPlace = PointerWatch::PointerPlace;
-    PointerPlace pointerPlace(const QWidget *window) const;
-    bool mouseButtonHeld() const;
-    void watchPointerLeaving(QWidget *window);
-    bool isWatchingPointer(const QWidget *window) const;
-
     // What a window that closes when the pointer leaves it does about a
     // leave of its own or of the control it belongs to, with the pointer as
     // it is now (PointerWatch::leaveAction); watches its frame when that
@@ -162,11 +155,11 @@ private:
     void reviewStatesSoon();
     void reviewStates();
     bool isIconic(const QWidget *window) const;
-    PointerWatch *pointerWatch() const;
+    PointerWatch *pointerWatch();
 
     QHash<const QObject *, Kept> m_kept;
     QPointer<QWidget> m_main;
     bool m_groupMinimised = false;
     bool m_reviewQueued = false;
-    mutable PointerWatch *m_pointerWatch = nullptr;
+    PointerWatch *m_pointerWatch = nullptr;
 };
