@@ -1,11 +1,12 @@
 #include "XServerQuery.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,28 @@ xcb_window_t nativeWindow(const QWidget *window)
     return xcb_window_t(window->internalWinId());
 }
 
+// The atoms of the names, each asked of the server once for the program's
+// life (an atom lasts as long as the server), the new ones in one round trip;
+// none for a name the server did not answer.
+std::vector<xcb_atom_t> atomsNamed(xcb_connection_t *c, const QByteArrayList &names)
+{
+    static QHash<QByteArray, xcb_atom_t> known;
+    std::vector<std::pair<QByteArray, xcb_intern_atom_cookie_t>> asked;
+    for (const QByteArray &name : names) {
+        if (!known.contains(name))
+            asked.emplace_back(name, xcb_intern_atom(c, false, std::uint16_t(name.size()),
+                                                     name.constData()));
+    }
+    for (const auto &[name, cookie] : asked) {
+        auto r = reply(xcb_intern_atom_reply(c, cookie, nullptr));
+        known.insert(name, r ? r->atom : xcb_atom_t(XCB_ATOM_NONE));
+    }
+    std::vector<xcb_atom_t> atoms;
+    for (const QByteArray &name : names)
+        atoms.push_back(known.value(name, XCB_ATOM_NONE));
+    return atoms;
+}
+
 xcb_window_t rootWindow(xcb_connection_t *c)
 {
     const xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
@@ -76,27 +99,21 @@ bool XServerQuery::available()
 
 std::uint32_t XServerQuery::atom(Atom which)
 {
-    constexpr int count = 7;
-    static std::uint32_t atoms[count] = {};
-    static bool interned = false;
+    static const QByteArrayList names{"_NET_FRAME_EXTENTS",
+                                      "_NET_WM_STATE",
+                                      "WM_STATE",
+                                      "_NET_WM_STATE_MAXIMIZED_VERT",
+                                      "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                      "_NET_WM_STATE_FULLSCREEN",
+                                      "_NET_WM_STATE_HIDDEN"};
+    static std::vector<xcb_atom_t> atoms;
     xcb_connection_t *c = connection();
     if (!c)
         return XCB_ATOM_NONE;
-    if (!interned) {
-        const char *names[count] = {"_NET_FRAME_EXTENTS", "_NET_WM_STATE", "WM_STATE",
-                                    "_NET_WM_STATE_MAXIMIZED_VERT",
-                                    "_NET_WM_STATE_MAXIMIZED_HORZ",
-                                    "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN"};
-        xcb_intern_atom_cookie_t cookies[count];
-        for (int i = 0; i < count; ++i)
-            cookies[i] = xcb_intern_atom(c, false, std::uint16_t(strlen(names[i])), names[i]);
-        for (int i = 0; i < count; ++i) {
-            auto r = reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
-            atoms[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        }
-        interned = true;
-    }
-    return atoms[int(which)];
+    // Looked up for every property change the server reports: all at once.
+    if (atoms.empty())
+        atoms = atomsNamed(c, names);
+    return atoms[std::size_t(which)];
 }
 
 std::optional<XServerQuery::Pointer> XServerQuery::pointer()
@@ -150,16 +167,9 @@ void XServerQuery::setWindowType(const QWidget *window, const QByteArrayList &ty
     QByteArrayList names{QByteArrayLiteral("_NET_WM_WINDOW_TYPE")};
     for (const QByteArray &type : types)
         names << "_NET_WM_WINDOW_TYPE_" + type;
-    std::vector<xcb_intern_atom_cookie_t> cookies;
-    for (const QByteArray &name : names)
-        cookies.push_back(xcb_intern_atom(c, false, std::uint16_t(name.size()), name.constData()));
-    std::vector<xcb_atom_t> atoms;
-    for (const xcb_intern_atom_cookie_t &cookie : cookies) {
-        auto r = reply(xcb_intern_atom_reply(c, cookie, nullptr));
-        if (!r)
-            return;
-        atoms.push_back(r->atom);
-    }
+    const std::vector<xcb_atom_t> atoms = atomsNamed(c, names);
+    if (std::find(atoms.cbegin(), atoms.cend(), xcb_atom_t(XCB_ATOM_NONE)) != atoms.cend())
+        return;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, atoms.front(), XCB_ATOM_ATOM, 32,
                         std::uint32_t(atoms.size() - 1), atoms.data() + 1);
 }
