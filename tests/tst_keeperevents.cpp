@@ -102,6 +102,7 @@ private slots:
     void unmaximisedWindowComesBackWhereItStood();
     void placingGivenWhilePlacingRunsAfterIt();
     void placingWaitsOutTheMaximisedSize();
+    void placingWaitsForThePlaceGivenBack();
     void placingAsksServerWhatQtTakesAsDone_data();
     void placingAsksServerWhatQtTakesAsDone();
     void groupMinimisedAndRestored();
@@ -347,6 +348,60 @@ void tst_KeeperEvents::placingWaitsOutTheMaximisedSize()
     settle();
     QCOMPARE(window.size(), QSize(500, 380));
     QCOMPARE(placed.count(), 2);
+}
+
+// openbox un-maximises in steps: the normal state first, then the place it
+// gives back, then the frame's borders. Placed at the first step by the
+// frame it still had maximised, the main window asked for nothing new, took
+// the place given back for the user's resize and stayed there, its caption
+// bar above the screen.
+void tst_KeeperEvents::placingWaitsForThePlaceGivenBack()
+{
+    XServerSeam::reset();
+    WindowKeeper *keeper = WindowKeeper::instance();
+    QSignalSpy placed(keeper, &WindowKeeper::placed);
+    QWidget window;
+    keeper->manage(&window, WindowKeeper::Role::Main);
+    const auto unmanage = qScopeGuard([keeper] {
+        keeper->manage(nullptr, WindowKeeper::Role::Main);
+    });
+    // It fills the work area by the frame the server tells.
+    const QRect work(0, 0, 800, 600);
+    XServerSeam::Window &server = XServerSeam::window(&window);
+    keeper->placeByFrame(&window, [&] {
+        window.setGeometry(work.marginsRemoved(server.frame.value_or(QMargins())));
+    });
+    window.show();
+    serverFollows(&window);
+    XServerSeam::mapped(&window);
+    settle();
+    server.client = window.geometry();
+    XServerSeam::configured(&window, server.client.topLeft());
+    QCOMPARE(placed.count(), 1);
+    const QRect given = server.client;
+
+    const QMargins maximisedFrame(0, 19, 0, 0);
+    server.normal = false;
+    server.frame = maximisedFrame;
+    server.client = work.marginsRemoved(maximisedFrame);
+    window.setWindowState(Qt::WindowMaximized);
+    settle();
+
+    server.normal = true;
+    window.setWindowState(Qt::WindowNoState);
+    QCOMPARE(placed.count(), 1); // the server still has it where it was maximised
+    server.client = given;
+    settle();
+    QCOMPARE(placed.count(), 2);
+    // Placed by the frame it still has, it goes where it was maximised;
+    // with the borders given back it is placed again by them.
+    server.client = work.marginsRemoved(maximisedFrame);
+    XServerSeam::configured(&window, server.client.topLeft());
+    server.frame = Frame;
+    XServerSeam::propertyChanged(&window, XServerSeam::Property::FrameExtents);
+    settle();
+    QCOMPARE(placed.count(), 3);
+    QCOMPARE(window.geometry(), given);
 }
 
 // Qt asks the server only for what differs from its own idea of the window,

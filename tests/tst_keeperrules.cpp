@@ -35,6 +35,7 @@ KeptFacts facts(const char *names)
         {"frameChanged", &KeptFacts::frameChanged},
         {"maximisedSize", &KeptFacts::maximisedSize},
         {"maximisedState", &KeptFacts::maximisedState},
+        {"atMaximisedArea", &KeptFacts::atMaximisedArea},
         {"notNormal", &KeptFacts::notNormal},
         {"serverNormal", &KeptFacts::serverNormal},
         {"serverAnswers", &KeptFacts::serverAnswers},
@@ -106,6 +107,14 @@ void tst_KeeperRules::step_data()
     // whose maximise was refused stayed at the size of the screen.
     row("maximised size", S::Placing, U, E::FrameNews, "placedByRule ready maximisedSize",
         S::Placing, U, none);
+    // openbox gives an un-maximised window back its earlier place after it
+    // has changed the state: a placing before that took the answer for the
+    // user's resize, and the main window stayed with its caption bar above
+    // the screen.
+    row("un-maximised, not yet given back", S::Placed, U, E::StateChanged,
+        "placedByRule ready leftMaximised atMaximisedArea", S::Placing, U, none);
+    row("given back its place", S::Placing, U, E::Resized, "placedByRule ready main",
+        S::Confirming, U, placeNow);
     // openbox gives an un-maximised window its borders after its state.
     row("new frame", S::Placed, U, E::FrameNews, "placedByRule ready frameChanged",
         S::Confirming, U, placeNow);
@@ -136,13 +145,16 @@ void tst_KeeperRules::step_data()
     row("tool sized into maximised state", S::Placed, U, E::Resized, "tool maximisedState",
         S::Placed, U, A::RecordMaximisedSize);
     row("sized into maximised state", S::Placed, U, E::Resized, "placedByRule maximisedState",
-        S::Placed, U, A::RecordMaximisedSize);
+        S::Placed, U, A::RecordMaximisedSize | A::RecordMaximisedArea);
     row("free window maximised", S::Unplaced, U, E::Resized, "maximisedState", S::Unplaced, U,
         none);
     // The main window's placing gives it its size: waiting for Qt to hear
     // of the restored one only let a user's move come before the placing.
+    // What the server has it at is noted all the same.
     row("main window maximised", S::Placed, U, E::Resized, "placedByRule main maximisedState",
-        S::Placed, U, none);
+        S::Placed, U, A::RecordMaximisedArea);
+    row("main window's frame maximised", S::Placed, U, E::FrameNews,
+        "placedByRule main maximisedState", S::Placed, U, A::RecordMaximisedArea);
     row("tool window resized", S::Placed, U, E::Resized, "tool", S::Placed, U, none);
 
     // Out of a maximised state. The window manager's restore may be a place

@@ -24,6 +24,14 @@ KeptStep KeeperRules::step(KeptState state, KeptState resume, KeptEvent event,
     KeptState &place = putAside(state) ? s.resume : s.state;
     const KeptState placing = place;
 
+    // What the server has a window placed by rule at, maximised or full
+    // screen, tells when the window manager has given back the window's
+    // earlier place out of that state.
+    if (f.placedByRule && f.maximisedState) {
+        s.actions |= KeptAction::RecordMaximisedArea;
+        s.rule = "maximised: where the server has it noted";
+    }
+
     switch (event) {
     case KeptEvent::PlacingGiven:
         place = KeptState::Placing;
@@ -155,8 +163,12 @@ KeptStep KeeperRules::step(KeptState state, KeptState resume, KeptEvent event,
     // frame as soon as the window manager has told it and mapped the window
     // in its normal state, and again whenever the frame changes. Still at
     // the size of a refused state, it waits: every request would carry that
-    // size.
-    if (f.placedByRule && f.readyToPlace && !f.maximisedSize
+    // size. Still where the server had it maximised, it waits for the
+    // window manager to give back its earlier place: openbox does that
+    // after it has changed the state, and a placing before it would take
+    // that answer for the user's resize (the main window stayed at the
+    // place openbox gave back, its caption bar above the screen).
+    if (f.placedByRule && f.readyToPlace && !f.maximisedSize && !f.atMaximisedArea
         && (place == KeptState::Placing || (standsByRule(place) && f.frameChanged))) {
         s.actions |= KeptAction::Place | KeptAction::EmitPlaced;
         if (!*s.rule)

@@ -61,6 +61,10 @@ struct KeptFacts
     // The window still has the size it had maximised or full screen, which
     // Qt has not yet given back: a placing would ask for that size again.
     bool maximisedSize = false;
+    // The server has the window normal again but still in the client area
+    // it had maximised or full screen: the window manager has yet to give
+    // back its earlier place and size, which would come after a placing.
+    bool atMaximisedArea = false;
     // The window is maximised or full screen: by the server's word where
     // there is a server to ask, else by Qt's.
     bool maximisedState = false;
@@ -94,6 +98,7 @@ enum class KeptAction {
     EmitStateKept = 0x10,
     Minimise = 0x20,        // with the group
     RestoreState = 0x40,    // the state it had before the group went
+    RecordMaximisedArea = 0x80, // the client area the server has in a maximised state
 };
 Q_DECLARE_FLAGS(KeptActions, KeptAction)
 Q_DECLARE_OPERATORS_FOR_FLAGS(KeptActions)

@@ -329,11 +329,13 @@ KeptFacts WindowKeeper::factsOf(const Kept &k) const
     if (!x) {
         f.movedFromPlace = window->geometry().topLeft() != k.placedGeometry.topLeft();
         f.sizedFromPlace = window->size() != k.placedGeometry.size();
-    } else if (const auto client = XServerQuery::clientArea(window);
-               client && serverNormal && serverFrame == k.serverFrame) {
+    } else if (const auto client = XServerQuery::clientArea(window); client && serverNormal) {
+        f.atMaximisedArea = k.maximisedArea.isValid() && *client == k.maximisedArea;
         // Within the window manager's rounding of a scaled place.
-        f.movedFromPlace = (client->topLeft() - k.asked.topLeft()).manhattanLength() > 2;
-        f.sizedFromPlace = client->size() != k.asked.size();
+        if (serverFrame == k.serverFrame) {
+            f.movedFromPlace = (client->topLeft() - k.asked.topLeft()).manhattanLength() > 2;
+            f.sizedFromPlace = client->size() != k.asked.size();
+        }
     }
     return f;
 }
@@ -357,8 +359,15 @@ void WindowKeeper::step(Kept &k, KeptEvent event, const KeptFacts &facts)
     k.resume = s.resume;
     if (s.actions & KeptAction::RecordMaximisedSize)
         k.maximisedSize = window->size();
+    // Only once the window manager has moved it there: the state comes
+    // first.
+    if (s.actions & KeptAction::RecordMaximisedArea) {
+        const QRect area = XServerQuery::clientArea(window).value_or(QRect());
+        k.maximisedArea = area != k.asked ? area : QRect();
+    }
     if (s.actions & KeptAction::Place) {
         k.maximisedSize = QSize();
+        k.maximisedArea = QRect();
         const bool pending = runPlace(k);
         if (s.actions & KeptAction::EmitPlaced) {
             KeptFacts asked;

@@ -135,6 +135,10 @@ private:
         // hears of the size the window manager gives back, every placing
         // would ask for that one again.
         QSize maximisedSize;
+        // The client area the server had for the window maximised or full
+        // screen: until the window manager gives back the window's earlier
+        // place, a placing would be undone by that answer.
+        QRect maximisedArea;
         Qt::WindowStates stateBeforeGroup;
     };
 
